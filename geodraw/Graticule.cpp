@@ -50,8 +50,6 @@ Graticule GraticuleFor(const MapView& view) {
     double west, north, east, south;
     WorldToLonLat(view.ToWorld(ScreenPoint{0, 0}), &west, &north);
     WorldToLonLat(view.ToWorld(ScreenPoint{double(view.Width()), double(view.Height())}), &east, &south);
-    if (west < -180) west = -180;
-    if (east > 180) east = 180;
     if (south < -kMaxLatitude) south = -kMaxLatitude;
     if (north > kMaxLatitude) north = kMaxLatitude;
     g.longitudes = GridValues(west, east, g.step);
@@ -60,7 +58,7 @@ Graticule GraticuleFor(const MapView& view) {
 }
 
 std::wstring LongitudeLabel(double longitude, int decimals) {
-    return AngleLabel(longitude, decimals, L'E', L'W', 180);
+    return AngleLabel(NormalLongitude(longitude), decimals, L'E', L'W', 180);
 }
 
 std::wstring LatitudeLabel(double latitude, int decimals) {
