@@ -52,7 +52,15 @@ Graticule GraticuleFor(const MapView& view) {
     WorldToLonLat(view.ToWorld(ScreenPoint{double(view.Width()), double(view.Height())}), &east, &south);
     if (south < -kMaxLatitude) south = -kMaxLatitude;
     if (north > kMaxLatitude) north = kMaxLatitude;
-    g.longitudes = GridValues(west, east, g.step);
+    // Meridians at the step's multiples within each copy of the world in
+    // view, so that the lines beyond 180 degrees are those of the world
+    // itself and their labels as round (150 W, not 160 W for a step of 50);
+    // the 180th of one copy is the -180th of the next.
+    for (double k = floor((west + 180) / 360); k * 360 - 180 <= east && g.longitudes.size() < kMaxLines; ++k) {
+        double turn = k * 360;
+        for (double lon : GridValues(fmax(west - turn, -180), fmin(east - turn, 180), g.step))
+            if (g.longitudes.empty() || lon + turn > g.longitudes.back() + 1e-9) g.longitudes.push_back(lon + turn);
+    }
     g.latitudes = GridValues(south, north, g.step);
     return g;
 }

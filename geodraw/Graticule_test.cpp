@@ -67,11 +67,12 @@ TEST(Graticule, LinesOfAViewCrossIt) {
     }
     // The whole world (480 px of the 640): parallels only inside it;
     // meridians on past 180 degrees, where the world goes on (60 degrees
-    // each side).
+    // each side), at the same longitudes as in the world itself.
     MapView world(640, 480);
     Graticule all = GraticuleFor(world);
-    EXPECT_EQ(all.longitudes.front(), -200);
-    EXPECT_EQ(all.longitudes.back(), 200);
+    const double meridians[] = {-210, -150, -100, -50, 0, 50, 100, 150, 210};   // 210 is 150 W
+    ASSERT_EQ(all.longitudes.size(), sizeof meridians / sizeof meridians[0]);
+    for (size_t i = 0; i < all.longitudes.size(); ++i) EXPECT_NEAR(all.longitudes[i], meridians[i], 1e-9) << i;
     EXPECT_EQ(all.latitudes.front(), -50);
     EXPECT_EQ(all.latitudes.back(), 50);
     // A view over the 180th meridian has lines on both sides of it.
