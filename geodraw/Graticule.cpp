@@ -50,17 +50,23 @@ Graticule GraticuleFor(const MapView& view) {
     double west, north, east, south;
     WorldToLonLat(view.ToWorld(ScreenPoint{0, 0}), &west, &north);
     WorldToLonLat(view.ToWorld(ScreenPoint{double(view.Width()), double(view.Height())}), &east, &south);
-    if (west < -180) west = -180;
-    if (east > 180) east = 180;
     if (south < -kMaxLatitude) south = -kMaxLatitude;
     if (north > kMaxLatitude) north = kMaxLatitude;
-    g.longitudes = GridValues(west, east, g.step);
+    // Meridians at the step's multiples within each copy of the world in
+    // view, so that the lines beyond 180 degrees are those of the world
+    // itself and their labels as round (150 W, not 160 W for a step of 50);
+    // the 180th of one copy is the -180th of the next.
+    for (double k = floor((west + 180) / 360); k * 360 - 180 <= east && g.longitudes.size() < kMaxLines; ++k) {
+        double turn = k * 360;
+        for (double lon : GridValues(fmax(west - turn, -180), fmin(east - turn, 180), g.step))
+            if (g.longitudes.empty() || lon + turn > g.longitudes.back() + 1e-9) g.longitudes.push_back(lon + turn);
+    }
     g.latitudes = GridValues(south, north, g.step);
     return g;
 }
 
 std::wstring LongitudeLabel(double longitude, int decimals) {
-    return AngleLabel(longitude, decimals, L'E', L'W', 180);
+    return AngleLabel(NormalLongitude(longitude), decimals, L'E', L'W', 180);
 }
 
 std::wstring LatitudeLabel(double latitude, int decimals) {

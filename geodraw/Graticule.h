@@ -28,10 +28,13 @@ struct Graticule {
     std::vector<double> longitudes;   // meridians in view, west to east
     std::vector<double> latitudes;    // parallels in view, south to north
 };
-// The grid lines that cross the view (inside the world square).
+// The grid lines that cross the view (parallels inside the world square;
+// meridians of every copy of the world in view, so their longitudes run
+// beyond +-180 where the view shows past the 180th meridian).
 Graticule GraticuleFor(const MapView& view);
 
-// Edge label of a meridian: "120.15°E", "75°W", "0°", "180°".
+// Edge label of a meridian, of any copy of the world: "120.15°E", "75°W",
+// "0°", "180°"; 190 is "170°W".
 std::wstring LongitudeLabel(double longitude, int decimals);
 // Edge label of a parallel: "30.5°N", "12°S", "0°".
 std::wstring LatitudeLabel(double latitude, int decimals);

@@ -65,13 +65,23 @@ TEST(Graticule, LinesOfAViewCrossIt) {
         EXPECT_GE(y, 0);
         EXPECT_LE(y, 480);
     }
-    // The whole world: lines only inside it.
+    // The whole world (480 px of the 640): parallels only inside it;
+    // meridians on past 180 degrees, where the world goes on (60 degrees
+    // each side), at the same longitudes as in the world itself.
     MapView world(640, 480);
     Graticule all = GraticuleFor(world);
-    EXPECT_EQ(all.longitudes.front(), -150);
-    EXPECT_EQ(all.longitudes.back(), 150);
+    const double meridians[] = {-210, -150, -100, -50, 0, 50, 100, 150, 210};   // 210 is 150 W
+    ASSERT_EQ(all.longitudes.size(), sizeof meridians / sizeof meridians[0]);
+    for (size_t i = 0; i < all.longitudes.size(); ++i) EXPECT_NEAR(all.longitudes[i], meridians[i], 1e-9) << i;
     EXPECT_EQ(all.latitudes.front(), -50);
     EXPECT_EQ(all.latitudes.back(), 50);
+    // A view over the 180th meridian has lines on both sides of it.
+    MapView seam(640, 480);
+    seam.CenterOn(LonLatToWorld(180, 0), 15);
+    Graticule both = GraticuleFor(seam);
+    ASSERT_FALSE(both.longitudes.empty());
+    EXPECT_LT(both.longitudes.front(), -180);
+    EXPECT_GT(both.longitudes.back(), -180);
 }
 
 TEST(Graticule, EdgeLabels) {
@@ -83,6 +93,10 @@ TEST(Graticule, EdgeLabels) {
         {true, -1e-12, 3, L"0\u00B0"},
         {true, 180, 0, L"180\u00B0"},
         {true, -180, 0, L"180\u00B0"},
+        {true, 190, 0, L"170\u00B0W"},            // beyond 180: the next copy of the world
+        {true, -190.5, 1, L"169.5\u00B0E"},
+        {true, -180.005, 3, L"179.995\u00B0E"},
+        {true, 540, 0, L"180\u00B0"},
         {true, 0.0001, 4, L"0.0001\u00B0E"},
         {true, -0.005, 3, L"0.005\u00B0W"},
         {false, 30.5, 1, L"30.5\u00B0N"},

@@ -31,6 +31,16 @@ bool SymbolPixel(const MapView& view, WorldPoint p, POINT* pixel) {
     return true;
 }
 
+// The pixels of a plane point at every copy of the world near enough to
+// the window, west to east.
+std::vector<POINT> SymbolPixels(const MapView& view, WorldPoint p) {
+    std::vector<POINT> pixels;
+    POINT pixel;
+    for (double shift : view.CopiesShowing(p.x, p.x, kSymbolMargin))
+        if (SymbolPixel(view, WorldPoint{p.x + shift, p.y}, &pixel)) pixels.push_back(pixel);
+    return pixels;
+}
+
 void Union(RECT* into, const RECT& r) {
     if (IsRectEmpty(into))
         *into = r;
@@ -117,12 +127,12 @@ SIZE MapPainter::TextSize(HFONT font, const std::wstring& text) {
 
 void MapPainter::PaintBase(HDC dc, const MapView& view, MapScene& scene) {
     RECT all = {0, 0, view.Width(), view.Height()};
-    ScreenPoint nw = view.ToScreen(WorldPoint{-kWorldHalf, kWorldHalf});
-    ScreenPoint se = view.ToScreen(WorldPoint{kWorldHalf, -kWorldHalf});
-    RECT world = {LONG(fmax(floor(nw.x), -1)), LONG(fmax(floor(nw.y), -1)),
-                  LONG(fmin(floor(se.x), view.Width() + 1.0)), LONG(fmin(floor(se.y), view.Height() + 1.0))};
-    if (world.left > 0 || world.top > 0 || world.right < all.right || world.bottom < all.bottom)
-        FillSolid(dc, all, palette::kBeyondWorld);
+    // The world repeats east and west: only north and south of it is there
+    // anything beyond it.
+    ScreenPoint north = view.ToScreen(WorldPoint{0, kWorldHalf});
+    ScreenPoint south = view.ToScreen(WorldPoint{0, -kWorldHalf});
+    RECT world = {-1, LONG(fmax(floor(north.y), -1)), view.Width() + 1, LONG(fmin(floor(south.y), view.Height() + 1.0))};
+    if (world.top > 0 || world.bottom < all.bottom) FillSolid(dc, all, palette::kBeyondWorld);
     FillSolid(dc, world, palette::kPaper);
 
     Graticule grid = GraticuleFor(view);
@@ -142,22 +152,29 @@ void MapPainter::PaintBase(HDC dc, const MapView& view, MapScene& scene) {
     for (auto& item : scene.tracks) {
         Track& track = item.second;
         runs_.Clear();
-        AppendTrackRuns(track.points.data(), track.points.size(), view, kTrackMargin, &runs_);
+        AppendTrackCopies(track.points.data(), track.points.size(), view, kTrackMargin, &runs_);
         PaintTrack(dc, track);
         track.drawn = track.points.size();
     }
 }
 
-RECT MapPainter::PaintTrackTail(HDC dc, const MapView& view, Track& track) {
-    RECT touched = {0, 0, 0, 0};
+std::vector<RECT> MapPainter::PaintTrackTail(HDC dc, const MapView& view, Track& track) {
+    std::vector<RECT> touched;
     size_t n = track.points.size();
     if (track.drawn >= n) return touched;
     size_t from = track.drawn ? track.drawn - 1 : 0;
-    runs_.Clear();
-    AppendTrackRuns(track.points.data() + from, n - from, view, kTrackMargin, &runs_);
-    PaintTrack(dc, track);
+    const WorldPoint* tail = track.points.data() + from;
+    double west, east;
+    TrackSpan(tail, n - from, &west, &east);
+    for (double shift : view.CopiesShowing(west, east, kTrackMargin)) {
+        runs_.Clear();
+        AppendTrackRuns(tail, n - from, view, kTrackMargin, &runs_, shift);
+        PaintTrack(dc, track);
+        RECT r = runs_.Bounds(kTrackWidth);
+        if (!IsRectEmpty(&r)) touched.push_back(r);
+    }
     track.drawn = n;
-    return runs_.Bounds(kTrackWidth);
+    return touched;
 }
 
 void MapPainter::PaintTrack(HDC dc, const Track& track) {
@@ -226,14 +243,24 @@ void MapPainter::PaintGridLabels(HDC dc, const MapView& view) {
 
 RECT MapPainter::MarkerBounds(const MapView& view, const Marker& marker) const {
     RECT r = {0, 0, 0, 0};
+    if (!marker.placed) return r;
+    for (POINT p : SymbolPixels(view, marker.position)) Union(&r, FlagBounds(p.x, p.y));
+    return r;
+}
+
+RECT MapPainter::MarkerHotSpot(const MapView& view, const Marker& marker) const {
+    RECT r = {0, 0, 0, 0};
     POINT p;
-    if (marker.placed && SymbolPixel(view, marker.position, &p)) r = FlagBounds(p.x, p.y);
+    if (marker.placed && SymbolPixel(view, view.Nearest(marker.position), &p)) r = FlagBounds(p.x, p.y);
     return r;
 }
 
 void MapPainter::PaintMarker(HDC dc, const MapView& view, const Marker& marker) {
-    POINT p;
-    if (!marker.placed || !SymbolPixel(view, marker.position, &p)) return;
+    if (!marker.placed) return;
+    for (POINT p : SymbolPixels(view, marker.position)) PaintMarkerAt(dc, p);
+}
+
+void MapPainter::PaintMarkerAt(HDC dc, POINT p) {
     int top = p.y - kFlagPoleHeight;
     POINT pennant[3] = {{p.x + 1, top}, {p.x + kFlagLength, top + 5}, {p.x + 1, top + 10}};
     {
@@ -254,7 +281,7 @@ void MapPainter::PaintMarker(HDC dc, const MapView& view, const Marker& marker) 
 RECT MapPainter::VehicleHotSpot(const MapView& view, const Vehicle& vehicle) const {
     RECT r = {0, 0, 0, 0};
     POINT p;
-    if (vehicle.placed && SymbolPixel(view, vehicle.position, &p))
+    if (vehicle.placed && SymbolPixel(view, view.Nearest(vehicle.position), &p))
         r = RECT{p.x - kVehicleDiscRadius, p.y - kVehicleDiscRadius, p.x + kVehicleDiscRadius + 1,
                  p.y + kVehicleDiscRadius + 1};
     return r;
@@ -262,10 +289,14 @@ RECT MapPainter::VehicleHotSpot(const MapView& view, const Vehicle& vehicle) con
 
 RECT MapPainter::VehicleBounds(const MapView& view, const Vehicle& vehicle) {
     RECT r = {0, 0, 0, 0};
-    POINT p;
-    if (!vehicle.placed || !SymbolPixel(view, vehicle.position, &p)) return r;
+    if (!vehicle.placed) return r;
+    for (POINT p : SymbolPixels(view, vehicle.position)) Union(&r, VehicleBoundsAt(p, vehicle));
+    return r;
+}
+
+RECT MapPainter::VehicleBoundsAt(POINT p, const Vehicle& vehicle) {
     const int h = kVehicleHaloRadius + 1;   // a pixel of slack around the ring
-    r = RECT{p.x - h, p.y - h, p.x + h + 1, p.y + h + 1};
+    RECT r = RECT{p.x - h, p.y - h, p.x + h + 1, p.y + h + 1};
     if (!vehicle.speed.empty()) {
         SIZE s = TextSize(speedFont_, vehicle.speed);
         int left = p.x + kVehicleHaloRadius + 3;
@@ -280,8 +311,11 @@ RECT MapPainter::VehicleBounds(const MapView& view, const Vehicle& vehicle) {
 }
 
 void MapPainter::PaintVehicle(HDC dc, const MapView& view, const Vehicle& vehicle, bool selected) {
-    POINT p;
-    if (!vehicle.placed || !SymbolPixel(view, vehicle.position, &p)) return;
+    if (!vehicle.placed) return;
+    for (POINT p : SymbolPixels(view, vehicle.position)) PaintVehicleAt(dc, p, vehicle, selected);
+}
+
+void MapPainter::PaintVehicleAt(HDC dc, POINT p, const Vehicle& vehicle, bool selected) {
     const int h = kVehicleHaloRadius, d = kVehicleDiscRadius;
     if (selected) {
         Selected pen(dc, SolidPen(palette::kSelectedHalo));

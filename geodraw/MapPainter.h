@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace geodraw {
 
 // The colours the map is drawn in.
@@ -43,23 +45,28 @@ public:
     void PaintBase(HDC dc, const MapView& view, MapScene& scene);
     // Adds the track's points from `track.drawn` on to the base picture
     // (joined to the point before them) and counts them as drawn; gives the
-    // pixels touched (empty when none).
-    RECT PaintTrackTail(HDC dc, const MapView& view, Track& track);
+    // pixels touched, a rectangle for each copy of the world drawn on.
+    std::vector<RECT> PaintTrackTail(HDC dc, const MapView& view, Track& track);
     // The overlays, over whatever the DC's clipping lets through.
     void PaintOverlays(HDC dc, const MapView& view, const MapScene& scene);
 
-    // The pixels a vehicle's or a marker's symbol covers with its labels;
-    // empty when it is not placed.
+    // The pixels a vehicle's or a marker's symbol covers with its labels,
+    // at every copy of the world in view; empty when it is not placed.
     RECT VehicleBounds(const MapView& view, const Vehicle& vehicle);
     RECT MarkerBounds(const MapView& view, const Marker& marker) const;
-    // The area of the vehicle's disc, where its tooltip shows.
+    // Where the tooltip shows, at the copy nearest the view's centre: the
+    // vehicle's disc, the marker's flag.
     RECT VehicleHotSpot(const MapView& view, const Vehicle& vehicle) const;
+    RECT MarkerHotSpot(const MapView& view, const Marker& marker) const;
 
 private:
     void PaintTrack(HDC dc, const Track& track);
     void PaintGridLabels(HDC dc, const MapView& view);
     void PaintMarker(HDC dc, const MapView& view, const Marker& marker);
+    void PaintMarkerAt(HDC dc, POINT p);
     void PaintVehicle(HDC dc, const MapView& view, const Vehicle& vehicle, bool selected);
+    void PaintVehicleAt(HDC dc, POINT p, const Vehicle& vehicle, bool selected);
+    RECT VehicleBoundsAt(POINT p, const Vehicle& vehicle);
     void PaintNorthArrow(HDC dc, const MapView& view);
     void PaintScaleBar(HDC dc, const MapView& view);
     SIZE TextSize(HFONT font, const std::wstring& text);

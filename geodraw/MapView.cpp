@@ -57,6 +57,19 @@ WorldPoint MapView::ToWorld(ScreenPoint s) const {
     return p;
 }
 
+WorldPoint MapView::Nearest(WorldPoint p) const {
+    return WorldPoint{NearestX(p.x, center_.x), p.y};
+}
+
+std::vector<double> MapView::CopiesShowing(double west, double east, double margin) const {
+    std::vector<double> shifts;
+    if (!(east >= west)) return shifts;
+    double left = ToWorld(ScreenPoint{-margin, 0}).x, right = ToWorld(ScreenPoint{width_ + margin, 0}).x;
+    double first = ceil((left - east) / kWorldWidth), last = floor((right - west) / kWorldWidth);
+    for (double k = first; k <= last && shifts.size() < kMaxWorldCopies; ++k) shifts.push_back(k * kWorldWidth);
+    return shifts;
+}
+
 bool MapView::ZoomAbout(ScreenPoint anchor, double factor) {
     if (!(factor > 0)) return false;
     double wanted = ClampScale(metresPerPixel_ / factor);
@@ -76,6 +89,7 @@ void MapView::PanBy(double dx, double dy) {
 }
 
 bool MapView::KeepInMiddleHalf(WorldPoint p) {
+    p = Nearest(p);
     ScreenPoint s = ToScreen(p);
     if (s.x >= width_ / 4.0 && s.x <= width_ * 3 / 4.0 && s.y >= height_ / 4.0 && s.y <= height_ * 3 / 4.0)
         return false;
@@ -84,8 +98,7 @@ bool MapView::KeepInMiddleHalf(WorldPoint p) {
 }
 
 void MapView::ClampCenter() {
-    if (center_.x > kWorldHalf) center_.x = kWorldHalf;
-    if (center_.x < -kWorldHalf) center_.x = -kWorldHalf;
+    center_.x = WrapX(center_.x);
     if (center_.y > kWorldHalf) center_.y = kWorldHalf;
     if (center_.y < -kWorldHalf) center_.y = -kWorldHalf;
 }

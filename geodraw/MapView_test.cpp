@@ -89,13 +89,77 @@ TEST(MapView, PanMovesThePictureWithTheMouse) {
 }
 
 TEST(MapView, CentreStaysInsideTheWorld) {
+    // North and south it stops at the world's edge; east and west it goes
+    // round the world and stays in [-kWorldHalf, kWorldHalf).
     MapView v = ViewAt(179.9, 85, 3);
+    double x = v.Center().x;
     v.PanBy(-100000, 100000);   // dragged far left and down: the view goes east and north
-    EXPECT_NEAR(v.Center().x, kWorldHalf, 1e-6);
+    EXPECT_NEAR(v.Center().x, WrapX(x + 100000 * v.MetresPerPixel()), 1e-3);
     EXPECT_NEAR(v.Center().y, kWorldHalf, 1e-6);
     v.PanBy(1e7, -1e7);
-    EXPECT_NEAR(v.Center().x, -kWorldHalf, 1e-6);
+    EXPECT_GE(v.Center().x, -kWorldHalf);
+    EXPECT_LT(v.Center().x, kWorldHalf);
     EXPECT_NEAR(v.Center().y, -kWorldHalf, 1e-6);
+    // A drag east over 180 degrees: from 179.99 to -179.99.
+    MapView seam = ViewAt(179.99, 30, 15);
+    double metres = LonLatToWorld(-179.99, 30).x + kWorldWidth - seam.Center().x;
+    seam.PanBy(-metres / seam.MetresPerPixel(), 0);
+    EXPECT_NEAR(seam.Center().x, LonLatToWorld(-179.99, 30).x, 1e-6);
+}
+
+TEST(MapView, AViewOver180ShowsBothSides) {
+    // 640 x 480 at zoom 15 centred on 180 degrees (30 N): 179.999 E lies
+    // left of the centre, 179.999 W right of it, each some 23 px away.
+    MapView v = ViewAt(180, 30, 15);
+    struct Case { double lon, x; } cases[] = {
+        {179.999, 320 - 23.3}, {-179.999, 320 + 23.3}, {180, 320}, {-180, 320},
+    };
+    for (const Case& c : cases) {
+        ScreenPoint s = v.ToScreen(v.Nearest(LonLatToWorld(c.lon, 30)));
+        EXPECT_NEAR(s.x, c.x, 0.1) << c.lon;
+        EXPECT_NEAR(s.y, 240, 1e-6) << c.lon;
+    }
+    // The vehicle just over the meridian is inside the middle half: the
+    // view stays where it is.
+    EXPECT_FALSE(v.KeepInMiddleHalf(LonLatToWorld(-179.999, 30)));
+    EXPECT_FALSE(v.KeepInMiddleHalf(LonLatToWorld(179.999, 30)));
+}
+
+TEST(MapView, CopiesOfTheWorldInView) {
+    const double W = kWorldWidth;
+    // 640 px at zoom 0 (256 px a world) centred on 0: x from -1.25 to 1.25
+    // worlds, so a point at 170 E shows at -1 and 0 worlds' shift, one at
+    // 170 W at 0 and 1.
+    MapView world = ViewAt(0, 0, 0);
+    double east = LonLatToWorld(170, 0).x;
+    struct Case { const MapView* view; double west, east, margin; std::vector<double> shifts; };
+    MapView seam = ViewAt(180, 0, 15);
+    MapView far = ViewAt(120, 30, 15);
+    Case cases[] = {
+        {&world, east, east, 0, {-W, 0}},
+        {&world, -east, -east, 0, {0, W}},
+        {&world, -east, east, 0, {-W, 0, W}},
+        // Centred on 180 (the centre's x is -kWorldHalf): 179.999 E shows
+        // a world west of where it is projected, 179.999 W where it is.
+        {&seam, LonLatToWorld(179.999, 0).x, LonLatToWorld(179.999, 0).x, 0, {-W}},
+        {&seam, LonLatToWorld(-179.999, 0).x, LonLatToWorld(-179.999, 0).x, 0, {0}},
+        // A track that went on east of 180 (continuous x).
+        {&seam, kWorldHalf - 100, kWorldHalf + 100, 0, {-W}},
+        {&seam, -kWorldHalf - 100, -kWorldHalf + 100, 0, {0}},
+        {&far, 0, 1000, 0, {}},
+        {&far, kWorldHalf - 100, kWorldHalf + 100, 0, {}},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case& c = cases[i];
+        std::vector<double> got = c.view->CopiesShowing(c.west, c.east, c.margin);
+        ASSERT_EQ(got.size(), c.shifts.size()) << i;
+        for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], c.shifts[k], 1e-6) << i;
+    }
+    // A margin brings a copy just outside the window in.
+    double left = seam.ToWorld(ScreenPoint{-5, 0}).x + W;
+    EXPECT_EQ(seam.CopiesShowing(left, left, 0).size(), 0u);
+    ASSERT_EQ(seam.CopiesShowing(left, left, 10).size(), 1u);
+    EXPECT_NEAR(seam.CopiesShowing(left, left, 10)[0], -W, 1e-6);
 }
 
 TEST(MapView, KeepInMiddleHalfCentresOnlyWhenThePointLeavesIt) {

@@ -365,7 +365,7 @@ bool MapWindow::UpdateMarker(intptr_t track, int marker, double longitude, doubl
     m->tooltip = tooltip;
     PlaceFirst(m->position);
     InvalidateMarker(*m);
-    SetTool(&m->tool, m->tooltip, painter_.MarkerBounds(view_, *m));
+    SetTool(&m->tool, m->tooltip, painter_.MarkerHotSpot(view_, *m));
     return true;
 }
 
@@ -386,6 +386,7 @@ bool MapWindow::PushPoint(intptr_t track, double longitude, double latitude) {
     Track* t = scene_.FindTrack(track);
     if (!t) return false;
     WorldPoint p = LonLatToWorld(longitude, latitude);
+    if (!t->points.empty()) p = JoinShortWay(t->points.back(), p);
     t->points.push_back(p);
     PlaceFirst(p);
     return true;
@@ -396,8 +397,7 @@ bool MapWindow::DrawPoint(intptr_t track) {
     if (!t) return false;
     // A stale base is drawn whole at the next paint, new points included.
     if (baseStale_ || !baseDc_) return true;
-    RECT r = painter_.PaintTrackTail(baseDc_, view_, *t);
-    if (!IsRectEmpty(&r)) InvalidateRect(hwnd_, &r, FALSE);
+    for (const RECT& r : painter_.PaintTrackTail(baseDc_, view_, *t)) InvalidateRect(hwnd_, &r, FALSE);
     return true;
 }
 
@@ -450,7 +450,7 @@ void MapWindow::MoveTools() {
         for (const Marker& m : item.second.markers)
             if (m.tool) {
                 ti.uId = m.tool;
-                ti.rect = painter_.MarkerBounds(view_, m);
+                ti.rect = painter_.MarkerHotSpot(view_, m);
                 SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
             }
 }

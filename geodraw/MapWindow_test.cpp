@@ -426,3 +426,132 @@ TEST_F(MapWindowTest, SecondInsertOfAVehicleChangesNothing) {
     EXPECT_EQ(y2, y);
     EXPECT_EQ(maptest::Grab(window).Count(palette::kVehicle) > 0, true);
 }
+
+namespace {
+
+// A drive of 100 fixes, 10 m apart, along the parallel 30°N over the 180th
+// meridian: `eastward` from 180 - 0.005 degrees (480 m short of it) to
+// -179.995, else the other way. The fixes' texts are the player's.
+std::vector<Fix> OverTheDateLine(bool eastward) {
+    const double lat = 30.0, step = 10.0 / (111320.0 * cos(lat * kPi / 180));
+    std::vector<Fix> fixes;
+    for (int i = 0; i < 100; ++i) {
+        double lon = eastward ? 179.995 + i * step : -179.995 - i * step;
+        if (lon > 180) lon -= 360;
+        if (lon < -180) lon += 360;
+        Fix f;
+        char text[64];
+        snprintf(text, sizeof text, "%.6lf", lon);
+        f.x = text;
+        snprintf(text, sizeof text, "%.6lf", lat + i * 0.00001);
+        f.y = text;
+        f.lon = atof(f.x.c_str());
+        f.lat = atof(f.y.c_str());
+        f.direction = eastward ? 2 : 6;
+        fixes.push_back(f);
+    }
+    return fixes;
+}
+
+// Plane metres from `to` to `from`, east and north, the short way round.
+void PlaneOffset(const Fix& from, const Fix& to, double* east, double* north) {
+    WorldPoint a = LonLatToWorld(from.lon, from.lat), b = LonLatToWorld(to.lon, to.lat);
+    *east = fmod(a.x - b.x + 3 * kWorldHalf, 2 * kWorldHalf) - kWorldHalf;
+    *north = a.y - b.y;
+}
+
+class DateLineTest : public MapWindowTest {
+protected:
+    // Drives the route, then looks at the map at the first position's zoom
+    // and at every zoom out from there to the whole world, the cursor on
+    // the vehicle: the track lies beside the vehicle (its fixes' pixels
+    // red at the first zoom, the start flag at its first fix), no red pixel
+    // outside the route's box (or a copy of it a world's width away), no
+    // grey beyond the world's edge in the vehicle's row.
+    void DriveAndLook(bool eastward) {
+        route = OverTheDateLine(eastward);
+        for (size_t i = 0; i < route.size(); ++i) {
+            Drive(route[i], i == 0);
+            if (i % 10 == 0) maptest::Pump(0);
+        }
+        const Fix& last = route.back();
+        double vx, vy;
+        ASSERT_TRUE(VehicleCentre(&vx, &vy));
+        maptest::Shot shot = maptest::Grab(window);
+        maptest::SaveShot(shot, eastward ? "dateline-east" : "dateline-west");
+
+        // Every fix's pixel (but those under the vehicle with its speed box
+        // or under the flag) has the track's red within a pixel of it.
+        double mpp = MetresPerPixelAtZoom(kFirstPositionZoom);
+        double startEast, startNorth;
+        PlaneOffset(route[0], last, &startEast, &startNorth);
+        POINT start = {LONG(floor(vx + 0.5 + startEast / mpp)), LONG(floor(vy + 0.5 - startNorth / mpp))};
+        RECT flag = FlagBounds(start.x, start.y);
+        InflateRect(&flag, 2, 2);
+        RECT vehicleArea = {LONG(vx) - kVehicleHaloRadius - 3, LONG(vy) - kVehicleHaloRadius - 3, LONG(vx) + 100,
+                            LONG(vy) + kVehicleHaloRadius + 3};
+        int looked = 0, matched = 0;
+        for (const Fix& f : route) {
+            double e, n;
+            PlaneOffset(f, last, &e, &n);
+            POINT p = {LONG(floor(vx + 0.5 + e / mpp)), LONG(floor(vy + 0.5 - n / mpp))};
+            if (Inside(vehicleArea, p) || Inside(flag, p)) continue;
+            ASSERT_TRUE(p.x >= 1 && p.x < kWidth - 1 && p.y >= 1 && p.y < kHeight - 1) << p.x << "," << p.y;
+            ++looked;
+            bool red = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) red = red || shot.Pixel(p.x + dx, p.y + dy) == palette::kDefaultTrack;
+            matched += red;
+        }
+        EXPECT_GT(looked, 50);
+        EXPECT_EQ(matched, looked);
+        // The start flag stands at the first fix.
+        EXPECT_GT(shot.CountColour(flag.left, flag.top, flag.right, flag.bottom, palette::kFlag), 30);
+
+        // Out to the whole world, a notch at a time about the vehicle.
+        SetForegroundWindow(host.frame);
+        POINT cursor = {LONG(vx), LONG(vy)};
+        maptest::MouseMove(window, cursor);
+        maptest::LeftDown();
+        maptest::LeftUp();
+        for (int zoom = kFirstPositionZoom; zoom >= kMinZoom; --zoom) {
+            if (zoom < kFirstPositionZoom) {
+                maptest::MouseWheel(-WHEEL_DELTA);
+                maptest::Pump(30);
+            }
+            shot = maptest::Grab(window);
+            if (zoom == 2) maptest::SaveShot(shot, eastward ? "dateline-east-z2" : "dateline-west-z2");
+            mpp = MetresPerPixelAtZoom(zoom);
+            double worldPixels = 2 * kWorldHalf / mpp;
+            // The route's box about the vehicle (at the cursor), the pen and
+            // a pixel of rounding around it.
+            double west = startEast < 0 ? startEast / mpp : 0, east = startEast > 0 ? startEast / mpp : 0;
+            double north = startNorth / mpp;
+            const double slack = kTrackWidth + 2;
+            int outside = 0, grey = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (shot.Pixel(x, y) != palette::kDefaultTrack) continue;
+                    double dx = x + 0.5 - (cursor.x + 0.5), dy = y + 0.5 - (cursor.y + 0.5);
+                    double copy = floor((dx - west + slack) / worldPixels) * worldPixels;   // the nearest copy west
+                    dx -= copy;
+                    bool inBox = dx >= west - slack && dx <= east + slack && dy >= fmin(0, -north) - slack &&
+                                 dy <= fmax(0, -north) + slack;
+                    outside += !inBox;
+                }
+            for (int x = 0; x < kWidth; ++x) grey += shot.Pixel(x, cursor.y) == palette::kBeyondWorld;
+            EXPECT_EQ(outside, 0) << "zoom " << zoom;
+            EXPECT_EQ(grey, 0) << "zoom " << zoom;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(DateLineTest, EastwardOverTheDateLineTheTrackStaysBesideTheVehicle) {
+    DriveAndLook(true);
+}
+
+TEST_F(DateLineTest, WestwardOverTheDateLineTheTrackStaysBesideTheVehicle) {
+    DriveAndLook(false);
+}

@@ -47,3 +47,37 @@ TEST(Mercator, PlaneStretchIsTheSecantOfTheLatitude) {
     double groundMetres = kEarthRadius * dLat * kPi / 180;
     EXPECT_NEAR(dy / groundMetres, PlaneStretch(lat), 1e-6);
 }
+
+TEST(Mercator, TheWorldGoesOnEastAndWest) {
+    const double W = kWorldWidth, H = kWorldHalf;
+    // WrapX: into [-H, H); the 180th meridian is -H.
+    struct Wrap { double x, wrapped; } wraps[] = {
+        {0, 0}, {H - 1, H - 1}, {H, -H}, {-H, -H}, {H + 10, -H + 10}, {-H - 10, H - 10},
+        {3 * W + 5, 5}, {-7 * W - 5, -5}, {LonLatToWorld(190, 0).x, LonLatToWorld(-170, 0).x},
+    };
+    for (const Wrap& c : wraps) EXPECT_NEAR(WrapX(c.x), c.wrapped, 1e-6) << c.x;
+    // NearestX: the copy within half a world of the reference.
+    struct Near { double x, reference, nearest; } nears[] = {
+        {-H + 20, H - 10, H + 20},     // just east of 180 seen from just west of it
+        {H - 20, -H + 10, -H - 20},    // and the other way round
+        {100, 0, 100},
+        {100, 3 * W, 3 * W + 100},
+        {-H + 20, 0, -H + 20},         // half a world away at most: stays
+        {H, 0, -H},                    // exactly half a world: the western copy
+    };
+    for (const Near& c : nears) EXPECT_NEAR(NearestX(c.x, c.reference), c.nearest, 1e-6) << c.x << " " << c.reference;
+    // NormalLongitude: into (-180, 180].
+    struct Lon { double in, out; } lons[] = {
+        {0, 0}, {180, 180}, {-180, 180}, {190, -170}, {-190, 170}, {540, 180}, {-179.9999, -179.9999}, {359, -1},
+    };
+    for (const Lon& c : lons) EXPECT_NEAR(NormalLongitude(c.in), c.out, 1e-9) << c.in;
+}
+
+TEST(Mercator, TheMeridiansOnEitherSideOf180AreNeighbours) {
+    // Two fixes 22 m apart over the 180th meridian: a few metres of plane
+    // apart once the second is taken at the copy nearest the first.
+    WorldPoint west = LonLatToWorld(179.9999, 0), east = LonLatToWorld(-179.9999, 0);
+    EXPECT_NEAR(west.x - east.x, kWorldWidth - 22.26, 0.01);   // the long way round, as projected
+    EXPECT_NEAR(NearestX(east.x, west.x) - west.x, 22.26, 0.01);
+    EXPECT_NEAR(NearestX(west.x, east.x) - east.x, -22.26, 0.01);
+}

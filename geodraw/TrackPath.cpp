@@ -90,19 +90,42 @@ RECT PolylineRuns::Bounds(int pen) const {
     return r;
 }
 
+WorldPoint JoinShortWay(WorldPoint previous, WorldPoint next) {
+    return WorldPoint{NearestX(next.x, previous.x), next.y};
+}
+
+bool TrackSpan(const WorldPoint* points, size_t count, double* west, double* east) {
+    if (!count) return false;
+    *west = *east = points[0].x;
+    for (size_t i = 1; i < count; ++i) {
+        if (points[i].x < *west) *west = points[i].x;
+        if (points[i].x > *east) *east = points[i].x;
+    }
+    return true;
+}
+
+void AppendTrackCopies(const WorldPoint* points, size_t count, const MapView& view, double margin,
+                       PolylineRuns* runs) {
+    double west, east;
+    if (!TrackSpan(points, count, &west, &east)) return;
+    for (double shift : view.CopiesShowing(west, east, margin))
+        AppendTrackRuns(points, count, view, margin, runs, shift);
+}
+
 void AppendTrackRuns(const WorldPoint* points, size_t count, const MapView& view, double margin,
-                     PolylineRuns* runs) {
+                     PolylineRuns* runs, double shift) {
     if (!count) return;
     const double x0 = -margin, y0 = -margin;
     const double x1 = view.Width() + margin, y1 = view.Height() + margin;
     RunBuilder run(runs);
-    ScreenPoint a = view.ToScreen(points[0]);
+    auto screen = [&](const WorldPoint& p) { return view.ToScreen(WorldPoint{p.x + shift, p.y}); };
+    ScreenPoint a = screen(points[0]);
     if (count == 1) {
         if (a.x >= x0 && a.x <= x1 && a.y >= y0 && a.y <= y1) run.Start(Pixel(a));
         return;
     }
     for (size_t i = 1; i < count; ++i) {
-        ScreenPoint b = view.ToScreen(points[i]);
+        ScreenPoint b = screen(points[i]);
         double t0, t1;
         if (!ClipSegment(a, b, x0, y0, x1, y1, &t0, &t1)) {
             run.End();

@@ -90,3 +90,67 @@ TEST(TrackPath, BoundsCoverThePixelsAndThePen) {
     RECT none = PolylineRuns().Bounds(3);
     EXPECT_TRUE(IsRectEmpty(&none));
 }
+
+TEST(TrackPath, SegmentsJoinTheShortWay) {
+    // Longitude steps, the step's plane metres as joined (at 0 N).
+    const double m = kWorldWidth / 360;   // plane metres a degree
+    struct Case { double from, to, metres; } cases[] = {
+        {179.9998, -179.9999, 0.0003 * m},    // east over 180
+        {-179.9999, 179.9998, -0.0003 * m},   // west over 180
+        {120, 120.001, 0.001 * m},            // an ordinary step
+        {179.9, -179.9, 0.2 * m},
+        {-10, 169.9, 179.9 * m},              // just short of half the world: as given
+        {-10, 170.1, -179.9 * m},             // just over it: the other way round
+        {170, -100, 90 * m},                  // 270 east is 90 west the short way
+    };
+    for (const Case& c : cases) {
+        WorldPoint a = LonLatToWorld(c.from, 0);
+        WorldPoint b = JoinShortWay(a, LonLatToWorld(c.to, 0));
+        EXPECT_NEAR(b.x - a.x, c.metres, 1e-3) << c.from << " -> " << c.to;
+        EXPECT_EQ(b.y, a.y);
+    }
+    // A track that keeps going east: each point beyond the last, past 180
+    // and on round.
+    std::vector<WorldPoint> points = {LonLatToWorld(170, 0)};
+    for (double lon : {-170.0, -90.0, 0.0, 90.0, 170.0, -170.0}) points.push_back(JoinShortWay(points.back(), LonLatToWorld(lon, 0)));
+    for (size_t i = 1; i < points.size(); ++i) EXPECT_GT(points[i].x, points[i - 1].x) << i;
+    EXPECT_NEAR(points.back().x - points.front().x, kWorldWidth + 20 * m, 1e-3);
+}
+
+TEST(TrackPath, ATrackOver180DrawsBesideItselfAtEveryCopy) {
+    // Fixes 10 m apart (0.0001 degrees) from 179.999 E to 179.999 W along
+    // the equator, joined the short way, in a 200 x 100 window at zoom 15
+    // centred on 180: one polyline of about 47 px through the middle, not
+    // a line out to the window's edge.
+    MapView view(200, 100);
+    view.CenterOn(LonLatToWorld(180, 0), 15);
+    std::vector<WorldPoint> points = {LonLatToWorld(179.999, 0)};
+    for (int i = 1; i <= 20; ++i) {
+        double lon = 179.999 + i * 0.0001;
+        points.push_back(JoinShortWay(points.back(), LonLatToWorld(lon > 180 ? lon - 360 : lon, 0)));
+    }
+    PolylineRuns runs;
+    AppendTrackCopies(points.data(), points.size(), view, 8, &runs);
+    auto split = Split(runs);
+    ASSERT_EQ(split.size(), 1u);
+    EXPECT_EQ(split[0].front(), (std::pair<long, long>{76, 50}));    // 23.3 px west of the centre
+    EXPECT_EQ(split[0].back(), (std::pair<long, long>{123, 50}));    // 23.3 px east of it
+    for (const auto& p : split[0]) {
+        EXPECT_GE(p.first, 76);
+        EXPECT_LE(p.first, 123);
+    }
+    // The same track and the whole world in a 640 px window (256 px a
+    // world, 0 degrees at x = 320): a dot at 180 degrees in each of the
+    // two copies that show it (x = 192 and 448), none anywhere else.
+    MapView world(640, 100);
+    world.CenterOn(WorldPoint{0, 0}, 0);
+    PolylineRuns all;
+    AppendTrackCopies(points.data(), points.size(), world, 8, &all);
+    auto copies = Split(all);
+    ASSERT_EQ(copies.size(), 2u);
+    for (size_t k = 0; k < copies.size(); ++k)
+        for (const auto& p : copies[k]) {
+            EXPECT_NEAR(p.first, 192 + 256 * long(k), 1) << k;
+            EXPECT_EQ(p.second, 50) << k;
+        }
+}

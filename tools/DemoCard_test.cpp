@@ -72,6 +72,35 @@ TEST(DemoCard, TheDriveStopsAndMovesAgain) {
     EXPECT_LT(metres, 420);
 }
 
+TEST(DemoCard, DrivesOverTheMeridianOfDateLineGoOnOnItsOtherSide) {
+    // A drive from 10 m short of 180 degrees on either side, eastward and
+    // westward: after 40 s it lies a few hundred metres past the meridian,
+    // on the far side's longitudes, and every frame's longitude reads back.
+    const unsigned char date[6] = {26, 12, 10, 8, 30, 5};
+    struct Case { double longitude; bool westward; } cases[] = {
+        {179.9999, false},
+        {-179.9999, true},
+    };
+    for (const Case& c : cases) {
+        DemoRoute r(30.0, c.longitude, c.westward);
+        bool crossed = false;
+        for (int i = 0; i < 25 * 40; ++i) {
+            const VehicleState& s = r.Step(0.04);
+            ASSERT_GT(s.longitude, -180.0) << i;
+            ASSERT_LE(s.longitude, 180.0) << i;
+            crossed = crossed || s.longitude * c.longitude < 0;
+            InfoFrame f = MakeInfoFrame(s, date);
+            double lon = uint8_t(f.lonDegrees) + (f.lonMinutes + f.lonFraction / 10000.0) / 60;
+            EXPECT_NEAR(f.lonHemisphere == 'W' ? -lon : lon, s.longitude, 1e-5) << i;
+        }
+        EXPECT_TRUE(crossed) << c.longitude;
+        EXPECT_LT(r.State().longitude * c.longitude, 0) << c.longitude;   // still on the far side
+        double past = (180 - fabs(r.State().longitude)) * 111320.0 * cos(r.State().latitude * 3.14159265 / 180);
+        EXPECT_GT(past, 100) << c.longitude;
+        EXPECT_LT(past, 600) << c.longitude;
+    }
+}
+
 TEST(DemoCard, RecordingsCarryOneFramePerPictureWithInformation) {
     std::vector<H264Frame> frames(50);
     for (size_t i = 0; i < frames.size(); ++i) {

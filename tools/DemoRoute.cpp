@@ -50,8 +50,13 @@ double DemoSpeedAt(double t) {
     return 50 + 10 * sin((c - 66) / 54 * 2 * kPi);
 }
 
-DemoRoute::DemoRoute(double latitude, double longitude) {
-    state_ = {latitude, longitude, DemoSpeedAt(0), 30.0, 0.0, 0.0, 1.0};
+DemoRoute::DemoRoute(double latitude, double longitude, bool westward) : westward_(westward) {
+    state_ = {latitude, longitude, DemoSpeedAt(0), Heading(30.0), 0.0, 0.0, 1.0};
+}
+
+double DemoRoute::Heading(double baseDegrees) const {
+    double h = westward_ ? 360.0 - baseDegrees : baseDegrees;
+    return fmod(fmod(h, 360.0) + 360.0, 360.0);
 }
 
 const VehicleState& DemoRoute::Step(double seconds) {
@@ -60,11 +65,13 @@ const VehicleState& DemoRoute::Step(double seconds) {
     elapsed_ += seconds;
     state_.speedKmh = DemoSpeedAt(elapsed_);
     // Gentle bends: the heading swings while the vehicle moves.
-    if (state_.speedKmh > 0.5) state_.headingDeg = fmod(30.0 + 70.0 * sin(elapsed_ / 40.0) + 360.0, 360.0);
+    if (state_.speedKmh > 0.5) state_.headingDeg = Heading(30.0 + 70.0 * sin(elapsed_ / 40.0));
     double metres = (before + state_.speedKmh) / 2 / 3.6 * seconds;
     double rad = state_.headingDeg * kPi / 180.0;
     state_.latitude += metres * cos(rad) / 111320.0;
     state_.longitude += metres * sin(rad) / (111320.0 * cos(state_.latitude * kPi / 180.0));
+    if (state_.longitude > 180.0) state_.longitude -= 360.0;
+    if (state_.longitude <= -180.0) state_.longitude += 360.0;
     double v = state_.speedKmh / 3.6;
     double turn = (state_.headingDeg - headingBefore) * kPi / 180.0 / seconds;
     state_.accelX = ((state_.speedKmh - before) / 3.6 / seconds) / 9.81;

@@ -18,14 +18,20 @@ struct VehicleState {
 
 class DemoRoute {
 public:
-    DemoRoute(double latitude, double longitude);
+    // `westward`: the drive mirrored east for west (it heads north-west
+    // where it would head north-east). The longitude stays within
+    // (-180, 180]: a drive over the 180th meridian goes on on its other side.
+    DemoRoute(double latitude, double longitude, bool westward = false);
     // Advances the drive by `seconds` and gives the new state.
     const VehicleState& Step(double seconds);
     const VehicleState& State() const { return state_; }
 
 private:
+    double Heading(double baseDegrees) const;
+
     VehicleState state_;
     double elapsed_ = 0;
+    bool westward_ = false;
 };
 
 // Speed the drive has at `t` seconds: moving off, cruising, braking to a

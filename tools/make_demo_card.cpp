@@ -1,10 +1,11 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE]
+// make_demo_card STREAMS OUT [LATITUDE LONGITUDE [east|west]]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
 // H.264, 25 frames a second, one minute each) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
-// the given position (degrees, negative south and west) or in Hangzhou.
+// the given position (degrees, negative south and west) or in Hangzhou,
+// heading north-east, or north-west when "west" follows the position.
 #include "DemoCard.h"
 #include "RecordWriter.h"
 
@@ -12,21 +13,24 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE]\n");
+    bool direction = argc == 6 && (strcmp(argv[5], "east") == 0 || strcmp(argv[5], "west") == 0);
+    if (argc != 3 && argc != 5 && !direction) {
+        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
         return 2;
     }
     std::string streams = argv[1], out = argv[2];
     DemoRecording base;
-    if (argc == 5) {
+    if (argc >= 5) {
         base.startLatitude = atof(argv[3]);
         base.startLongitude = atof(argv[4]);
     }
+    base.westward = argc == 6 && strcmp(argv[5], "west") == 0;
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
     std::string folder = out + "\\" + day;

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -221,4 +223,44 @@ TEST_F(VehicleDisplayTest, FixesBeforeTheFirstTickStillGetATrack)
         Show(At(30 + i * 0.0004, 120));
     EXPECT_EQ(display.markerShown, 1);
     EXPECT_GT(MapPixels(RGB(255, 0, 0)), 20);
+}
+
+// A drive over the 180th meridian, eastward and then westward: the panel
+// goes from one side's longitudes to the other's, and the map keeps the
+// track beside the vehicle: no red line out to the map's edge and no grey
+// beyond 180 degrees.
+TEST_F(VehicleDisplayTest, ADriveOverTheDateLineStaysBesideTheVehicleBothWays)
+{
+    g_Settings.firstInfoSeen = 1;
+    struct Case {
+        double start, step;
+        const wchar_t* end;
+    } cases[] = {
+        {179.9980, 0.0001, L"-179.9981"},
+        {-179.9980, -0.0001, L"179.9981"},
+    };
+    HWND map = GetWindow(g_panels->map.canvas.m_hWnd, GW_CHILD);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(display.PlaceOnMap());
+        for (int i = 0; i < 40; ++i) {
+            double lon = c.start + i * c.step;
+            Show(At(30.0 + i * 0.00002, lon > 180 ? lon - 360 : lon < -180 ? lon + 360 : lon));
+        }
+        EXPECT_EQ(Text(IDC_GPS_LONGITUDE), c.end);
+        EXPECT_GT(MapPixels(RGB(255, 0, 0)), 20) << c.start;
+        EXPECT_EQ(MapPixels(RGB(214, 218, 222)), 0) << c.start;   // the grey beyond the world
+        wintest::ScreenCapture shot(map);
+        double vx = 0, vy = 0;
+        ASSERT_TRUE(shot.Centroid(RGB(92, 170, 255), &vx, &vy));   // the selected vehicle's ring
+        double farthest = 0;
+        for (int y = 0; y < shot.Height(); ++y)
+            for (int x = 0; x < shot.Width(); ++x)
+                if (shot.Pixel(x, y) == RGB(255, 0, 0))
+                    farthest = std::max(farthest, std::hypot(x - vx, y - vy));
+        // 40 fixes of about 10 m: the track reaches some 90 pixels behind
+        // the vehicle, and no farther.
+        EXPECT_GT(farthest, 70) << c.start;
+        EXPECT_LT(farthest, 110) << c.start;
+        display.Stop();
+    }
 }
