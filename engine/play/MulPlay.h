@@ -13,6 +13,7 @@ struct ChannelTable {
     bool open[kChannelCount] = {};
     bool playing[kChannelCount] = {};
     uint64_t start[kChannelCount] = {kNoStart, kNoStart, kNoStart, kNoStart};
+    bool carriesInfo[kChannelCount] = {};   // the slot's file has information frames
     int sync = 0;
 
     static bool Valid(int channel) { return channel >= 0 && channel < kChannelCount; }
@@ -21,7 +22,7 @@ struct ChannelTable {
 
     // A file opened in the slot: its start counts, the sync channel is
     // chosen again by the earliest start.
-    void Opened(int channel, uint64_t firstTimestamp);
+    void Opened(int channel, uint64_t firstTimestamp, bool withInfo = true);
     // The slot is empty again; its start stays for a later open to replace.
     void Closed(int channel);
     // Play or stop of a channel; a channel without a file never plays.
@@ -38,6 +39,12 @@ struct ChannelTable {
     // it, whichever channel syncs: when the lead moves to a channel that
     // started later, the time goes on without a jump.
     uint64_t GroupStart() const;
+    // The one channel whose information frames the caller is given: the
+    // sync channel when its file carries them, else the lowest open channel
+    // whose file does (the sync channel when none does). It follows the
+    // sync channel, the opens and the closes, never the play: a seek, a
+    // rate or a direction cannot make two channels take turns.
+    int InfoSource() const;
 };
 
 // Where a seek to `groupMs` of the group's time puts a channel whose file
@@ -118,6 +125,10 @@ private:
     // on the caller's thread, so the pointer stays good for its calls.
     CPlayer* At(int channel);
     void Slave(bool allOpen);
+    // Under the handle lock, after every change of the table: marks the
+    // information source's player and clears every other's mark, the old
+    // source's first, so that no two channels deliver at once.
+    void MarkInfoSource();
 
     CMutexLock lock_;   // guards table_ and players_
     ChannelTable table_;
