@@ -1,10 +1,12 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE]
+// make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
 // H.264, 25 frames a second, one minute each) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
 // the given position (degrees, negative south and west) or in Hangzhou.
+// The files of a channel named with --no-info are written without
+// information frames, as by a recorder set not to write them.
 #include "DemoCard.h"
 #include "RecordWriter.h"
 
@@ -12,20 +14,32 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE]\n");
+    bool noInfo[5] = {};
+    int a = 1;
+    for (; a + 1 < argc && strcmp(argv[a], "--no-info") == 0; a += 2) {
+        const int channel = atoi(argv[a + 1]);
+        if (channel < 1 || channel > 4) {
+            fprintf(stderr, "make_demo_card: no channel %s\n", argv[a + 1]);
+            return 2;
+        }
+        noInfo[channel] = true;
+    }
+    const int rest = argc - a;
+    if (rest != 2 && rest != 4) {
+        fprintf(stderr, "usage: make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE]\n");
         return 2;
     }
-    std::string streams = argv[1], out = argv[2];
+    std::string streams = argv[a], out = argv[a + 1];
     DemoRecording base;
-    if (argc == 5) {
-        base.startLatitude = atof(argv[3]);
-        base.startLongitude = atof(argv[4]);
+    if (rest == 4) {
+        base.startLatitude = atof(argv[a + 2]);
+        base.startLongitude = atof(argv[a + 3]);
     }
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
@@ -46,6 +60,8 @@ int main(int argc, char** argv) {
             r.startHms = AddSecondsHms(base.startHms, rec * base.seconds);
             r.routeOffset = rec * base.seconds;
             r.seconds = int(frames.size() / size_t(r.fps));
+            if (noInfo[channel])
+                r.infoBlock = [](size_t, const InfoFrame&) { return std::vector<uint8_t>(); };
             // Sound, where the streams have it.
             AudioFrames audio;
             std::vector<uint8_t> bytes, blocks;
