@@ -968,10 +968,12 @@ TEST(MultiChannel, IFramePlayHandsOnTheInformationOfEachIFrameShown) {
 
 // Channel 0's file carries no information frames: while it is the sync
 // channel the information comes from the lowest channel whose file carries
-// it, through seeks and backward play, and from one channel at a time; a
+// it, through seeks and fast play, and from one channel at a time; a
 // sync channel with information of its own gives it again.
 TEST(MultiChannel, ASyncChannelWithoutInformationLeavesItToTheNextChannel) {
-    const int kFrames = 500;   // 20 s each
+    // 30 s each: no channel reaches its end (which would move the sync
+    // channel) in the fast play below.
+    const int kFrames = 750;
     Group group("info_source", {kFrames, kFrames, kFrames, kFrames}, {false, true, true, true});
     ASSERT_TRUE(group.written);
     void* h = nullptr;
@@ -999,19 +1001,21 @@ TEST(MultiChannel, ASyncChannelWithoutInformationLeavesItToTheNextChannel) {
     onlyFrom(infos, 1);
     ExpectConsecutive(infos);
 
-    // A seek, fast I-frame play, backward play and forwards again: still
-    // channel 1 alone.
+    // A seek, fast I-frame play and normal play from another seek: still
+    // channel 1 alone. (No backward play: the back-links between I-frames
+    // live in the information blocks, so channel 0's file ends a backward
+    // play at once, and its end moves the sync channel.)
     size_t mark = events.Infos().size();
     ASSERT_EQ(OV_SetPlayTime(h, 8000), 0);
     ASSERT_EQ(OV_SetPlayRate(h, 4, 0), 0);
     infos = after(mark, 3);
     ASSERT_GE(infos.size(), 3u);
-    ASSERT_EQ(OV_SetPlayRate(h, -1, 1), 0);
-    infos = after(mark, infos.size() + 1);
     ASSERT_EQ(OV_SetPlayRate(h, 0, 0), 0);
-    const size_t turned = infos.size();
-    infos = after(mark, turned + 10);
-    ASSERT_GE(infos.size(), turned + 10);
+    ASSERT_EQ(OV_SetPlayTime(h, 6000), 0);
+    const size_t fast = events.Infos().size() - mark;
+    infos = after(mark, fast + 10);
+    ASSERT_GE(infos.size(), fast + 10);
+    EXPECT_EQ(OV_GetSynChannel(h), 0);
     onlyFrom(infos, 1);
     ExpectConsecutive(infos, false);
 
