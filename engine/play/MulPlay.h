@@ -79,7 +79,9 @@ class CPlayer;
 // reporting an end or passing the master's time read and change them while
 // the caller's thread opens, closes and sets the sync channel. It is never
 // held while a play thread is stopped: players are taken out of their slot
-// first and stopped outside it.
+// first and stopped outside it. Under it the handle takes one player's
+// sync lock or information callback lock at a time; a callback, called
+// with the latter held, must not call into the handle.
 class CMulPlay : public PlayerOwner {
 public:
     CMulPlay();
