@@ -1,4 +1,4 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE [east|west]]
+// make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE [east|west]]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
 // H.264, 25 frames a second, one minute each) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
@@ -6,6 +6,8 @@
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
 // the given position (degrees, negative south and west) or in Hangzhou,
 // heading north-east, or north-west when "west" follows the position.
+// The files of a channel named with --no-info are written without
+// information frames, as by a recorder set not to write them.
 #include "DemoCard.h"
 #include "RecordWriter.h"
 
@@ -19,18 +21,29 @@
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    bool direction = argc == 6 && (strcmp(argv[5], "east") == 0 || strcmp(argv[5], "west") == 0);
-    if (argc != 3 && argc != 5 && !direction) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
+    bool noInfo[5] = {};
+    int a = 1;
+    for (; a + 1 < argc && strcmp(argv[a], "--no-info") == 0; a += 2) {
+        const int channel = atoi(argv[a + 1]);
+        if (channel < 1 || channel > 4) {
+            fprintf(stderr, "make_demo_card: no channel %s\n", argv[a + 1]);
+            return 2;
+        }
+        noInfo[channel] = true;
+    }
+    const int rest = argc - a;
+    const bool direction = rest == 5 && (strcmp(argv[a + 4], "east") == 0 || strcmp(argv[a + 4], "west") == 0);
+    if (rest != 2 && rest != 4 && !direction) {
+        fprintf(stderr, "usage: make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
         return 2;
     }
-    std::string streams = argv[1], out = argv[2];
+    std::string streams = argv[a], out = argv[a + 1];
     DemoRecording base;
-    if (argc >= 5) {
-        base.startLatitude = atof(argv[3]);
-        base.startLongitude = atof(argv[4]);
+    if (rest >= 4) {
+        base.startLatitude = atof(argv[a + 2]);
+        base.startLongitude = atof(argv[a + 3]);
     }
-    base.westward = argc == 6 && strcmp(argv[5], "west") == 0;
+    base.westward = direction && strcmp(argv[a + 4], "west") == 0;
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
     std::string folder = out + "\\" + day;
@@ -50,6 +63,8 @@ int main(int argc, char** argv) {
             r.startHms = AddSecondsHms(base.startHms, rec * base.seconds);
             r.routeOffset = rec * base.seconds;
             r.seconds = int(frames.size() / size_t(r.fps));
+            if (noInfo[channel])
+                r.infoBlock = [](size_t, const InfoFrame&) { return std::vector<uint8_t>(); };
             // Sound, where the streams have it.
             AudioFrames audio;
             std::vector<uint8_t> bytes, blocks;

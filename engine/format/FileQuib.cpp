@@ -114,6 +114,7 @@ void CFileQuib::CloseFile() {
     if (file_) fclose(file_);
     file_ = nullptr;
     EmptyScanBuffer();
+    carriesInfo_ = false;
 }
 
 // ---- tag search ----------------------------------------------------------
@@ -175,10 +176,12 @@ int CFileQuib::Open(const char* path) {
 
     IFrameHit first;
     uint64_t last = 0;
-    if (!FindFirstIFrame(&first) || !FindLastVideoFrame(&last)) {
+    uint32_t lastInfoLength = 0;
+    if (!FindFirstIFrame(&first) || !FindLastVideoFrame(&last, &lastInfoLength)) {
         CloseFile();
         return 1;
     }
+    carriesInfo_ = first.record.header.infoLength != 0 || lastInfoLength != 0;
     const size_t hs = sizeof(header_);
     rec::DateBytesToSystemTime(header_.start, &fileInfo_.startTime);
     rec::DateBytesToSystemTime(header_.end, &fileInfo_.endTime);

@@ -37,6 +37,11 @@ public:
     // 2 (G.726) or 3 (ADPCM): the header's byte 58, overridden by the audio
     // tags as the searches meet them.
     uint32_t AudioCodec() const { return audioCodec_; }
+    // The file carries information frames: its first I-frame or its last
+    // video packet has an information block (a recorder that starts or
+    // stops writing them part way through a file still counts). Known from
+    // the searches at Open.
+    bool CarriesInfo() const { return carriesInfo_; }
     // A camera file is paced differently during play.
     bool IsCameraFile() const { return fileKind_ == rec::FileKind::Camera; }
     const rec::RecFileHeader& Header() const { return header_; }
@@ -79,7 +84,9 @@ private:
     bool FillBuffer();
 
     bool FindFirstIFrame(IFrameHit* hit);
-    bool FindLastVideoFrame(uint64_t* timestamp);
+    // The last video packet's timestamp and, when asked, the length of its
+    // information block.
+    bool FindLastVideoFrame(uint64_t* timestamp, uint32_t* infoLength = nullptr);
     bool FindLastIFrameByBlocks(IFrameHit* hit);
     bool FindNextIFrame(IFrameHit* hit);
     bool FindPrevIFrame(int64_t before, IFrameHit* hit);
@@ -93,6 +100,7 @@ private:
     std::vector<IndexEntry> iframeIndex_;   // never filled: files carry no index
     int32_t indexCursor_ = 0;
     uint32_t audioCodec_ = 2;
+    bool carriesInfo_ = false;
 
     rec::FileKind fileKind_ = rec::FileKind::Invalid;
     int64_t dataEnd_ = 0;

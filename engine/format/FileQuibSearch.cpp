@@ -152,7 +152,7 @@ bool CFileQuib::FindPrevIFrame(int64_t before, IFrameHit* hit) {
     }
 }
 
-bool CFileQuib::FindLastVideoFrame(uint64_t* timestamp) {
+bool CFileQuib::FindLastVideoFrame(uint64_t* timestamp, uint32_t* infoLength) {
     int64_t end = dataEnd_;
     uint8_t carry[kHeaderCarry];
     uint32_t carried = 0;
@@ -170,6 +170,7 @@ bool CFileQuib::FindLastVideoFrame(uint64_t* timestamp) {
             TagKind kind;
             if (PacketSize(q, start + p, &kind) == 0) continue;
             *timestamp = rec::LoadLE64(q + 16);
+            if (infoLength) *infoLength = rec::LoadLE16(q + 12);
             buffered_ = 0;
             return true;
         }

@@ -228,6 +228,37 @@ TEST(Reader, OpenFillsItsFileInfoAndProbeTheCallers) {
     remove(path.c_str());
 }
 
+// Whether a file carries information frames is known at open, from its
+// first I-frame and its last video packet: a recorder may start or stop
+// writing them part way through a file.
+TEST(Reader, OpenTellsWhetherTheFileCarriesInformation) {
+    const struct {
+        const char* name;
+        bool first, middle, last;
+        bool carries;
+    } cases[] = {
+        {"all", true, true, true, true},
+        {"none", false, false, false, false},
+        {"from_part_way", false, true, true, true},
+        {"until_part_way", true, true, false, true},
+    };
+    CFileQuib r;
+    for (const auto& c : cases) {
+        RecordWriter w;
+        uint64_t ts = kT0;
+        Gop(w, &ts, 4, 600, c.first);
+        Gop(w, &ts, 4, 600, c.middle);
+        Gop(w, &ts, 4, 600, c.last);
+        std::string path = TempPath(std::string("carries_") + c.name);
+        ASSERT_TRUE(w.WriteFile(path));
+        ASSERT_EQ(r.Open(path.c_str()), 0) << c.name;
+        EXPECT_EQ(r.CarriesInfo(), c.carries) << c.name;
+        r.Close();
+        EXPECT_FALSE(r.CarriesInfo()) << c.name;
+        remove(path.c_str());
+    }
+}
+
 TEST(Reader, AudioTagsOverrideTheHeaderCodec) {
     recwriter::HeaderSpec s;
     s.audioCodec = 3;

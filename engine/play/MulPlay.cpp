@@ -11,9 +11,10 @@ int ChannelTable::OpenCount() const {
     return n;
 }
 
-void ChannelTable::Opened(int channel, uint64_t firstTimestamp) {
+void ChannelTable::Opened(int channel, uint64_t firstTimestamp, bool withInfo) {
     if (!Valid(channel)) return;
     open[channel] = true;
+    carriesInfo[channel] = withInfo;
     playing[channel] = false;
     start[channel] = firstTimestamp;
     sync = SyncChannelAfterOpen(channel, open, start);
@@ -52,6 +53,13 @@ uint64_t ChannelTable::GroupStart() const {
     return earliest;
 }
 
+int ChannelTable::InfoSource() const {
+    if (HasFile(sync) && carriesInfo[sync]) return sync;
+    for (int k = 0; k < kChannelCount; ++k)
+        if (open[k] && carriesInfo[k]) return k;
+    return sync;
+}
+
 int ChannelSeekMs(int groupMs, uint64_t groupStart, uint64_t first, uint64_t last, bool playing) {
     // 64-bit and signed: a moment before the channel's start is negative.
     const int64_t atUs = int64_t(groupStart - first) + int64_t(groupMs) * 1000;
@@ -82,6 +90,13 @@ void CMulPlay::Slave(bool allOpen) {
     SlaveToSyncChannel(table_, players, allOpen);
 }
 
+void CMulPlay::MarkInfoSource() {
+    const int source = table_.InfoSource();
+    for (int k = 0; k < kChannelCount; ++k)
+        if (players_[k] && k != source) players_[k]->SetInfoSource(false);
+    if (ChannelTable::Valid(source) && players_[source]) players_[source]->SetInfoSource(true);
+}
+
 int CMulPlay::OpenChannel(const char* path, HWND window, int channel) {
     if (!ChannelTable::Valid(channel) || !path) return 1;
     // Re-opening an occupied slot closes the old file first.
@@ -97,7 +112,8 @@ int CMulPlay::OpenChannel(const char* path, HWND window, int channel) {
     player->GetTimeRange(&first, nullptr);
     CAutoLock hold(lock_);
     players_[channel] = player;
-    table_.Opened(channel, first);
+    table_.Opened(channel, first, player->CarriesInfo());
+    MarkInfoSource();
     return 0;
 }
 
@@ -110,6 +126,7 @@ int CMulPlay::CloseChannel(int channel) {
             players_[channel] = nullptr;
         }
         table_.Closed(channel);
+        MarkInfoSource();
     }
     // Outside the lock: its play thread may be waiting for it to report.
     delete player;
@@ -135,7 +152,10 @@ int CMulPlay::SetSyncChannel(int channel) {
     CAutoLock hold(lock_);
     int chosen = table_.Choose(channel);
     if (chosen < 0) return 1;
-    if (chosen == 0) Slave(false);
+    if (chosen == 0) {
+        Slave(false);
+        MarkInfoSource();
+    }
     return 0;
 }
 
@@ -242,8 +262,20 @@ int CMulPlay::SeekAll(int ms) {
 }
 
 int CMulPlay::SetInfoCallback(void* user, InfoFrameCallBackProc callback) {
-    CPlayer* player = At(SyncChannel());
-    return player ? player->SetInfoCallback(user, callback) : 1;
+    // On the sync channel and, when the sync channel's file carries no
+    // information, on the channel that gives it in its place.
+    CPlayer* player;
+    CPlayer* source;
+    {
+        CAutoLock hold(lock_);
+        player = ChannelTable::Valid(table_.sync) ? players_[table_.sync] : nullptr;
+        const int k = table_.InfoSource();
+        source = ChannelTable::Valid(k) ? players_[k] : nullptr;
+    }
+    if (!player) return 1;
+    player->SetInfoCallback(user, callback);
+    if (source && source != player) source->SetInfoCallback(user, callback);
+    return 0;
 }
 
 int CMulPlay::SetEndCallback(void* user, EndCallBackProc callback) {
@@ -303,4 +335,5 @@ void CMulPlay::ChannelEnded(int channel) {
     if (!table_.HasFile(channel)) return;
     table_.Ended(channel);
     Slave(false);
+    MarkInfoSource();
 }

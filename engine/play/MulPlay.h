@@ -13,6 +13,7 @@ struct ChannelTable {
     bool open[kChannelCount] = {};
     bool playing[kChannelCount] = {};
     uint64_t start[kChannelCount] = {kNoStart, kNoStart, kNoStart, kNoStart};
+    bool carriesInfo[kChannelCount] = {};   // the slot's file has information frames
     int sync = 0;
 
     static bool Valid(int channel) { return channel >= 0 && channel < kChannelCount; }
@@ -21,7 +22,7 @@ struct ChannelTable {
 
     // A file opened in the slot: its start counts, the sync channel is
     // chosen again by the earliest start.
-    void Opened(int channel, uint64_t firstTimestamp);
+    void Opened(int channel, uint64_t firstTimestamp, bool withInfo = true);
     // The slot is empty again; its start stays for a later open to replace.
     void Closed(int channel);
     // Play or stop of a channel; a channel without a file never plays.
@@ -38,6 +39,12 @@ struct ChannelTable {
     // it, whichever channel syncs: when the lead moves to a channel that
     // started later, the time goes on without a jump.
     uint64_t GroupStart() const;
+    // The one channel whose information frames the caller is given: the
+    // sync channel when its file carries them, else the lowest open channel
+    // whose file does (the sync channel when none does). It follows the
+    // sync channel, the opens and the closes, never the play: a seek, a
+    // rate or a direction cannot make two channels take turns.
+    int InfoSource() const;
 };
 
 // Where a seek to `groupMs` of the group's time puts a channel whose file
@@ -72,7 +79,9 @@ class CPlayer;
 // reporting an end or passing the master's time read and change them while
 // the caller's thread opens, closes and sets the sync channel. It is never
 // held while a play thread is stopped: players are taken out of their slot
-// first and stopped outside it.
+// first and stopped outside it. Under it the handle takes one player's
+// sync lock or information callback lock at a time; a callback, called
+// with the latter held, must not call into the handle.
 class CMulPlay : public PlayerOwner {
 public:
     CMulPlay();
@@ -118,6 +127,10 @@ private:
     // on the caller's thread, so the pointer stays good for its calls.
     CPlayer* At(int channel);
     void Slave(bool allOpen);
+    // Under the handle lock, after every change of the table: marks the
+    // information source's player and clears every other's mark, the old
+    // source's first, so that no two channels deliver at once.
+    void MarkInfoSource();
 
     CMutexLock lock_;   // guards table_ and players_
     ChannelTable table_;

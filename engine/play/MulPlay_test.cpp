@@ -34,6 +34,37 @@ TEST(ChannelTable, EndsHandTheMasterOnOnce) {
     EXPECT_EQ(t.Choose(3), 1);      // the same channel again: no re-slaving
 }
 
+// The information comes from the sync channel when its file carries it,
+// else from the lowest open channel whose file does.
+TEST(ChannelTable, TheInformationSourceFollowsTheSyncChannelWhenItCarriesAny) {
+    const struct {
+        const char* what;
+        bool open[4], info[4];
+        int sync, source;
+    } cases[] = {
+        {"sync carries it", {true, true, true, true}, {true, true, true, true}, 2, 2},
+        {"sync without", {true, true, true, true}, {false, true, true, true}, 0, 1},
+        {"lowest that carries", {true, true, true, true}, {false, false, true, true}, 1, 2},
+        {"a closed slot does not count", {true, false, true, true}, {false, true, false, true}, 0, 3},
+        {"none carries any", {true, true, false, false}, {false, false, false, false}, 1, 1},
+        {"sync elsewhere without", {true, true, true, true}, {true, true, true, false}, 3, 0},
+    };
+    for (const auto& c : cases) {
+        ChannelTable t;
+        for (int k = 0; k < 4; ++k)
+            if (c.open[k]) t.Opened(k, kSec, c.info[k]);
+        EXPECT_NE(t.Choose(c.sync), -1) << c.what;
+        EXPECT_EQ(t.InfoSource(), c.source) << c.what;
+    }
+    // Closing the source hands it to the next channel that carries it.
+    ChannelTable t;
+    for (int k = 0; k < 4; ++k) t.Opened(k, kSec, k != 0);
+    ASSERT_EQ(t.Choose(0), 0);
+    EXPECT_EQ(t.InfoSource(), 1);
+    t.Closed(1);
+    EXPECT_EQ(t.InfoSource(), 2);
+}
+
 // A file so short that its thread ends before its start has returned: the
 // end clears the playing mark, which must not be set after it.
 TEST(PlayChannel, MarksBeforeTheStartAndTakesTheMarkBackOnFailure) {

@@ -170,11 +170,13 @@ struct Group {
     std::string paths[4];
     bool written = true;
     Group(const char* name, int frames) : Group(name, {frames, frames, frames, frames}) {}
-    // Channel k with frames[k] pictures.
-    Group(const char* name, std::array<int, 4> frames) {
+    // Channel k with frames[k] pictures, with information frames where
+    // withInfo[k] is set.
+    Group(const char* name, std::array<int, 4> frames, std::array<bool, 4> withInfo = {true, true, true, true}) {
         for (int k = 0; k < 4; ++k) {
             paths[k] = std::string("multi_") + name + "_ch" + std::to_string(k) + ".rec";
-            written = WriteChannelRecording(paths[k], k, kOffsets[k], size_t(frames[size_t(k)])) && written;
+            written = WriteChannelRecording(paths[k], k, kOffsets[k], size_t(frames[size_t(k)]),
+                                            withInfo[size_t(k)]) && written;
         }
     }
     // Opens every channel into its pane, in channel order.
@@ -961,5 +963,79 @@ TEST(MultiChannel, IFramePlayHandsOnTheInformationOfEachIFrameShown) {
         ASSERT_TRUE(Shown(h, 2, &shown));
         EXPECT_EQ(shown.frame, infos.back().frame);
     }
+    CloseAll(h);
+}
+
+// Channel 0's file carries no information frames: while it is the sync
+// channel the information comes from the lowest channel whose file carries
+// it, through seeks and fast play, and from one channel at a time; a
+// sync channel with information of its own gives it again.
+TEST(MultiChannel, ASyncChannelWithoutInformationLeavesItToTheNextChannel) {
+    // 30 s each: no channel reaches its end (which would move the sync
+    // channel) in the fast play below.
+    const int kFrames = 750;
+    Group group("info_source", {kFrames, kFrames, kFrames, kFrames}, {false, true, true, true});
+    ASSERT_TRUE(group.written);
+    void* h = nullptr;
+    ASSERT_EQ(OV_CreateDecoder(&h), 0);
+    ASSERT_TRUE(group.Open(h));
+    ASSERT_EQ(OV_SetSynChannel(h, 0), 0);
+    Events events;
+    ASSERT_EQ(OV_SetInfoFrameCallBack(h, &events, RecordInfo), 0);
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(OV_Play(h, k), 0);
+    ASSERT_EQ(OV_GetSynChannel(h), 0);
+
+    // What arrives from `from` on, once at least `count` frames came.
+    auto after = [&](size_t from, size_t count) {
+        EXPECT_TRUE(PumpUntil([&] { return events.Infos().size() >= from + count; }, 10000))
+            << "no information after " << from;
+        std::vector<InfoEvent> all = events.Infos();
+        return std::vector<InfoEvent>(all.begin() + std::ptrdiff_t(std::min(from, all.size())), all.end());
+    };
+    auto onlyFrom = [](const std::vector<InfoEvent>& infos, int channel) {
+        for (size_t i = 0; i < infos.size(); ++i) EXPECT_EQ(infos[i].channel, channel) << "info " << i;
+    };
+
+    std::vector<InfoEvent> infos = after(0, 25);
+    ASSERT_GE(infos.size(), 25u);
+    onlyFrom(infos, 1);
+    ExpectConsecutive(infos);
+
+    // A seek, fast I-frame play and normal play from another seek: still
+    // channel 1 alone. (No backward play: the back-links between I-frames
+    // live in the information blocks, so channel 0's file ends a backward
+    // play at once, and its end moves the sync channel.)
+    size_t mark = events.Infos().size();
+    ASSERT_EQ(OV_SetPlayTime(h, 8000), 0);
+    ASSERT_EQ(OV_SetPlayRate(h, 4, 0), 0);
+    infos = after(mark, 3);
+    ASSERT_GE(infos.size(), 3u);
+    ASSERT_EQ(OV_SetPlayRate(h, 0, 0), 0);
+    ASSERT_EQ(OV_SetPlayTime(h, 6000), 0);
+    const size_t fast = events.Infos().size() - mark;
+    infos = after(mark, fast + 10);
+    ASSERT_GE(infos.size(), fast + 10);
+    EXPECT_EQ(OV_GetSynChannel(h), 0);
+    onlyFrom(infos, 1);
+    ExpectConsecutive(infos, false);
+
+    // Channel 3 carries information: it leads and gives it.
+    ASSERT_EQ(OV_SetSynChannel(h, 3), 0);
+    ASSERT_EQ(OV_SetInfoFrameCallBack(h, &events, RecordInfo), 0);
+    mark = events.Infos().size();
+    infos = after(mark, 25);
+    ASSERT_GE(infos.size(), 25u);
+    onlyFrom(infos, 3);
+    ExpectConsecutive(infos);
+
+    // Back to channel 0: channel 1 again, channel 3 (its callback still
+    // installed) silent.
+    ASSERT_EQ(OV_SetSynChannel(h, 0), 0);
+    ASSERT_EQ(OV_SetInfoFrameCallBack(h, &events, RecordInfo), 0);
+    mark = events.Infos().size();
+    infos = after(mark, 25);
+    ASSERT_GE(infos.size(), 25u);
+    onlyFrom(infos, 1);
+    ExpectConsecutive(infos);
     CloseAll(h);
 }

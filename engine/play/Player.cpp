@@ -65,6 +65,7 @@ int CPlayer::Open(const char* path, HWND window) {
     display_.SetWindow(window);
     sound_.SetSource(&audioQueue_, audio);
     fileInfo_ = reader->GetFileInfo();
+    carriesInfo_ = reader->CarriesInfo();
     videoDecoder_ = video;
     audioDecoder_ = audio;
     reader_ = reader;
@@ -76,6 +77,7 @@ int CPlayer::CloseFile() {
     sound_.SetSource(&audioQueue_, nullptr);
     delete reader_;
     reader_ = nullptr;
+    carriesInfo_ = false;
     if (videoDecoder_) {
         videoDecoder_->Destroy();
         delete videoDecoder_;
@@ -331,6 +333,11 @@ int CPlayer::SetEndCallback(void* user, EndCallBackProc callback) {
     return 0;
 }
 
+void CPlayer::SetInfoSource(bool source) {
+    CAutoLock hold(infoLock_);
+    infoSource_ = source;
+}
+
 bool CPlayer::IsMaster() {
     CAutoLock hold(syncLock_);
     return master_;
@@ -581,12 +588,13 @@ void CPlayer::DecodeNext() {
         if (videoQueue_.Pop(&d, frameBuffer_, int32_t(kFrameBufferSize)) != PacketQueue::kPopOk)
             return;
         if (d.type != rec::kPacketInfo) break;
-        // Only the sync channel's information reaches the callback: a
-        // channel that was the sync channel keeps its callback installed
-        // when the lead moves on, and two channels would feed the panels.
-        if (!IsMaster()) continue;
+        // Only the handle's information source reaches the callback: a
+        // channel that was the source keeps its callback installed when the
+        // source moves on, and two channels would feed the panels. The mark
+        // is read under the same lock as the call: once it is cleared, this
+        // channel hands on nothing more.
         CAutoLock hold(infoLock_);
-        if (infoCallback_)
+        if (infoSource_ && infoCallback_)
             infoCallback_(frameBuffer_, uint32_t(d.length), uint32_t(d.timestamp),
                           uint32_t(d.timestamp >> 32), infoUser_);
     }

@@ -61,6 +61,12 @@ public:
     int GetPlayTime(int* ms);
     int SetInfoCallback(void* user, InfoFrameCallBackProc callback);
     int SetEndCallback(void* user, EndCallBackProc callback);
+    // Whether this channel's information packets reach its callback: the
+    // handle marks one channel at a time (off at construction).
+    void SetInfoSource(bool source);
+    // The open file carries information frames (as its reader found at
+    // Open).
+    bool CarriesInfo() const { return carriesInfo_; }
 
     // ChannelSync: each takes the sync lock alone.
     void SetMaster(bool master) override;
@@ -160,10 +166,11 @@ private:
     int32_t rate_ = 0;
     bool reverse_ = false;
 
-    // Guards the information callback and its user value.
+    // Guards the information callback, its user value and the source mark.
     CMutexLock infoLock_;
     InfoFrameCallBackProc infoCallback_ = nullptr;
     void* infoUser_ = nullptr;
+    bool infoSource_ = false;
 
     // Guards the end callback, its user value and the end latch.
     CMutexLock endLock_;
@@ -182,6 +189,7 @@ private:
     bool master_ = false;
 
     uint32_t audioCodec_ = 2;
+    bool carriesInfo_ = false;
     int channel_ = 0;
     int stepCounter_ = 0;
     FileInfo fileInfo_ = {};

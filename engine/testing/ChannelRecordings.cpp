@@ -12,7 +12,8 @@ namespace e2e {
 
 uint64_t GroupStart() { return recwriter::TimestampOf(2026, 12, 10, 83000); }
 
-bool WriteChannelRecording(const std::string& path, int channel, uint64_t offsetUs, size_t frames) {
+bool WriteChannelRecording(const std::string& path, int channel, uint64_t offsetUs, size_t frames,
+                           bool withInfo) {
     std::vector<uint8_t> stream, codes;
     if (!recwriter::ReadBytes("coded_ch" + std::to_string(channel) + ".h264", &stream)) return false;
     if (!recwriter::ReadBytes("../voice/fixtures/speech.g726", &codes)) return false;
@@ -38,7 +39,7 @@ bool WriteChannelRecording(const std::string& path, int channel, uint64_t offset
         info.gpsValid = 'A';
         info.speedKmh = uint16_t(k);
         info.heading = uint16_t(channel);
-        w.AddVideo(pictures[k].intra, at, pictures[k].bytes, &info);
+        w.AddVideo(pictures[k].intra, at, pictures[k].bytes, withInfo ? &info : nullptr);
         w.AddAudio(2, sound[k % sound.size()]);
     }
     w.Finish();

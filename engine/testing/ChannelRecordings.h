@@ -17,9 +17,11 @@ const uint64_t kFrameUs = 40000;
 uint64_t GroupStart();
 
 // Writes `path`: channel `channel` (0-3), its first picture at GroupStart()
-// + `offsetUs`, `frames` pictures (at most 750). False when a fixture stream
-// is missing or the file cannot be written.
-bool WriteChannelRecording(const std::string& path, int channel, uint64_t offsetUs, size_t frames);
+// + `offsetUs`, `frames` pictures (at most 750); without information frames
+// when `withInfo` is false, as a recorder set not to write them. False when
+// a fixture stream is missing or the file cannot be written.
+bool WriteChannelRecording(const std::string& path, int channel, uint64_t offsetUs, size_t frames,
+                           bool withInfo = true);
 
 // The timestamp of picture `frame` of a channel that starts at `offsetUs`.
 inline uint64_t FrameTime(uint64_t offsetUs, int frame) {

@@ -56,6 +56,20 @@ std::string Format(const char* format, double value)
     return text;
 }
 
+}  // namespace
+
+std::string PanelDegreesText(double degrees)
+{
+    std::string text = Format("%.4lf", degrees);
+    // A value that rounds to zero lies on no side of the equator or the
+    // meridian: printf keeps the sign of a small negative (and of -0).
+    if (!text.empty() && text[0] == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+namespace {
+
 // Rounded to six decimals as the map's texts give it.
 double Round6(double value)
 {
@@ -232,8 +246,8 @@ InfoFrameReading ReadInfoFrame(const uint8_t* b, size_t length, const InfoFrameS
         state.shownLat = lat;
         state.shownLon = lon;
     }
-    r.longitudeText = Format("%.4lf", state.shownLon);
-    r.latitudeText = Format("%.4lf", state.shownLat);
+    r.longitudeText = PanelDegreesText(state.shownLon);
+    r.latitudeText = PanelDegreesText(state.shownLat);
 
     char text[256];
     std::snprintf(text, sizeof text, english ? "%dMPH" : "%dKMH", r.speed);

@@ -66,6 +66,10 @@ InfoFrameReading ReadInfoFrame(const uint8_t* data, size_t length, const InfoFra
                                uint32_t tick, int& resyncPosition, InfoFrameState& state,
                                GpsConverter convert);
 
+// The GPS panel's text of a position in degrees: "%.4lf", rounded as
+// printf rounds, and without a sign when it shows as zero.
+std::string PanelDegreesText(double degrees);
+
 // The compass sector 0-7 (0 north, 2 east ...) of a heading in hundredths
 // of a degree.
 int HeadingToDirection(unsigned heading);

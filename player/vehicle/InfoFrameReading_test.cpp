@@ -111,6 +111,40 @@ TEST(InfoFrameReading, TheFirstExampleShowsAsThePanelsText)
     EXPECT_EQ(got.mapY, "22.541667");
 }
 
+TEST(PanelDegreesText, AValueShownAsZeroHasNoSign)
+{
+    // Rounded as printf rounds the stored double: 0.00005 is stored a
+    // little above itself and rounds away from zero.
+    const struct {
+        double degrees;
+        const char* text;
+    } cases[] = {
+        {0.0, "0.0000"},          {-0.0, "0.0000"},        {-0.00001, "0.0000"},
+        {-0.00004, "0.0000"},     {-0.000049, "0.0000"},   {-0.00005, "-0.0001"},
+        {-0.00006, "-0.0001"},    {0.00004, "0.0000"},     {0.00006, "0.0001"},
+        {-0.5, "-0.5000"},        {-1.0, "-1.0000"},       {-10.00004, "-10.0000"},
+        {-0.01, "-0.0100"},       {-120.15513, "-120.1551"}, {22.541667, "22.5417"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PanelDegreesText(c.degrees), c.text) << c.degrees;
+}
+
+TEST(InfoFrameReading, APositionMetresSouthWestOfZeroShowsUnsigned)
+{
+    // About four metres south and west of 0, 0; then far enough to show.
+    Reader r;
+    InfoFrameReading got = r.Read(At(-0.00004, -0.00003));
+    ASSERT_TRUE(got.showPosition);
+    EXPECT_LT(got.latitude, 0);
+    EXPECT_LT(got.longitude, 0);
+    EXPECT_EQ(got.latitudeText, "0.0000");
+    EXPECT_EQ(got.longitudeText, "0.0000");
+    r.resync = 1;
+    got = r.Read(At(-0.0002, -0.0003));
+    EXPECT_EQ(got.latitudeText, "-0.0002");
+    EXPECT_EQ(got.longitudeText, "-0.0003");
+}
+
 TEST(InfoFrameReading, AMissingDigitCountIsGuessedAndOnlyGrows)
 {
     struct Case {
