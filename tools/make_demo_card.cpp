@@ -1,10 +1,14 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE]
+// make_demo_card [--start HHMMSS] [--first SECONDS] STREAMS OUT [LATITUDE LONGITUDE]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
 // H.264, 25 frames a second, one minute each) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
 // the given position (degrees, negative south and west) or in Hangzhou.
+// --start: the first recordings start at HHMMSS (08:30:00 without it);
+// --first: they last SECONDS (at most what their streams hold), and the
+// second ones follow them. A recording that starts past midnight carries
+// the next day's date.
 #include "DemoCard.h"
 #include "RecordWriter.h"
 
@@ -13,19 +17,31 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE]\n");
+    DemoRecording base;
+    int first = 0;  // 0: as long as the streams
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--start" || a == "--first") && i + 1 < argc) {
+            (a == "--start" ? base.startHms : first) = atoi(argv[++i]);
+            continue;
+        }
+        args.push_back(a);
+    }
+    if ((args.size() != 2 && args.size() != 4) || base.startHms < 0 || base.startHms > 235959 ||
+        base.startHms % 100 > 59 || base.startHms / 100 % 100 > 59 || first < 0) {
+        fprintf(stderr, "usage: make_demo_card [--start HHMMSS] [--first SECONDS] STREAMS OUT [LATITUDE LONGITUDE]\n");
         return 2;
     }
-    std::string streams = argv[1], out = argv[2];
-    DemoRecording base;
-    if (argc == 5) {
-        base.startLatitude = atof(argv[3]);
-        base.startLongitude = atof(argv[4]);
+    std::string streams = args[0], out = args[1];
+    if (args.size() == 4) {
+        base.startLatitude = atof(args[2].c_str());
+        base.startLongitude = atof(args[3].c_str());
     }
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
@@ -41,10 +57,14 @@ int main(int argc, char** argv) {
                 return 1;
             }
             std::vector<H264Frame> frames = SplitAnnexB(stream);
+            if (rec == 0 && first > 0 && frames.size() > size_t(first) * size_t(base.fps))
+                frames.resize(size_t(first) * size_t(base.fps));
+            const int before = rec == 0 ? 0 : first > 0 ? first : base.seconds;
             DemoRecording r = base;
             r.channel = channel;
-            r.startHms = AddSecondsHms(base.startHms, rec * base.seconds);
-            r.routeOffset = rec * base.seconds;
+            r.startHms = AddSecondsHms(base.startHms, before);
+            if (r.startHms < base.startHms) NextDay(&r.year, &r.month, &r.day);
+            r.routeOffset = before;
             r.seconds = int(frames.size() / size_t(r.fps));
             // Sound, where the streams have it.
             AudioFrames audio;
