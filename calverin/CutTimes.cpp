@@ -22,6 +22,11 @@ int SecondsAfter(const TimeOfDay& start, const TimeOfDay& t) {
     return d < 0 ? d + kSecondsPerDay : d;
 }
 
+bool IsCutAccepted(const TimeOfDay& cutStart, const TimeOfDay& cutEnd, const TimeOfDay& recordedEnd) {
+    const int start = SecondsOfDay(cutStart), end = SecondsOfDay(cutEnd), recorded = SecondsOfDay(recordedEnd);
+    return end >= start || (end <= recorded && recorded < start);
+}
+
 ClipWindow MapCut(const TimeOfDay& headerStart, uint64_t firstTimestamp, const TimeOfDay& cutStart,
                   const TimeOfDay& cutEnd) {
     int from = SecondsAfter(headerStart, cutStart);

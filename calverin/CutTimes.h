@@ -24,6 +24,13 @@ int SecondsOfDay(const TimeOfDay& t);
 // Seconds from `start` to `t`; a time before `start` is on the next day.
 int SecondsAfter(const TimeOfDay& start, const TimeOfDay& t);
 
+// A cut the conversion takes (packed times, each already valid): its end
+// not before its start; or, for a recording that goes over midnight, a cut
+// over midnight that ends by the recording's end while the recording's end
+// comes before the cut's start on the clock (23:59:40-00:00:05 of a
+// recording that ends at 00:00:10).
+bool IsCutAccepted(const TimeOfDay& cutStart, const TimeOfDay& cutEnd, const TimeOfDay& recordedEnd);
+
 // The recording's timestamps (microseconds) that a clip takes frames from:
 // the cut start and the end before which the clip stops.
 struct ClipWindow {

@@ -64,5 +64,29 @@ TEST(CutWindow, OffsetsCountFromTheHeaderStartAndWrapPastMidnight) {
     }
 }
 
+TEST(CutWindow, ACutOverMidnightOnlyWithARecordingThatGoesOverIt) {
+    struct Case {
+        TimeOfDay start, end, recordedEnd;
+        bool accepted;
+    } cases[] = {
+        {{0, 0, 5}, {0, 0, 9}, {0, 0, 20}, true},
+        {{0, 0, 5}, {0, 0, 5}, {0, 0, 20}, true},
+        {{0, 0, 9}, {0, 0, 5}, {0, 0, 20}, false},      // end before start
+        {{23, 59, 40}, {0, 0, 5}, {0, 0, 10}, true},    // over midnight, ending by the recording's end
+        {{23, 59, 40}, {0, 0, 10}, {0, 0, 10}, true},
+        {{23, 59, 40}, {0, 0, 11}, {0, 0, 10}, false},  // beyond it
+        {{23, 59, 40}, {0, 0, 5}, {23, 59, 59}, false}, // a recording that ends before midnight
+        {{23, 59, 40}, {0, 0, 5}, {23, 59, 40}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCutAccepted(c.start, c.end, c.recordedEnd), c.accepted)
+            << c.start.hour << ":" << c.start.minute << ":" << c.start.second << " - " << c.end.hour << ":"
+            << c.end.minute << ":" << c.end.second;
+    // Mapped onto a recording from 23:59:30: 10 s to 35 s (and the second of the end).
+    ClipWindow w = MapCut({23, 59, 30}, 1000000, {23, 59, 40}, {0, 0, 5});
+    EXPECT_EQ(w.start, 1000000u + 10u * kMicrosPerSecond);
+    EXPECT_EQ(w.end, 1000000u + 36u * kMicrosPerSecond);
+}
+
 }  // namespace
 }  // namespace calverin

@@ -139,11 +139,14 @@ CALVERIN_API int __cdecl CONVERTDLL_RegisterCovInfoCallBack(int handle, void* us
 }
 
 CALVERIN_API int __cdecl CONVERTDLL_ConvertH264ToAVI(int handle, int /*reserved1*/, int /*reserved2*/, int cutStart,
-                                                     int cutEnd, int /*recordedEnd*/) {
+                                                     int cutEnd, int recordedEnd) {
     ConversionRequest request;
     if (!calverin::UnpackTime(cutStart, &request.cutStart) || !calverin::UnpackTime(cutEnd, &request.cutEnd))
         return 1;
-    if (cutEnd < cutStart) return 1;
+    // A recording's end the caller does not know reads as none over midnight.
+    calverin::TimeOfDay recorded = request.cutStart;
+    calverin::UnpackTime(recordedEnd, &recorded);
+    if (!calverin::IsCutAccepted(request.cutStart, request.cutEnd, recorded)) return 1;
     std::shared_ptr<Job> c = Handles().Find(handle);
     if (!c || !Handles().Start(*c)) return 1;
     request.source = c->source;

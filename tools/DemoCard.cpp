@@ -38,10 +38,25 @@ uint64_t TimestampOf(int year, int month, int day, int hms) {
     return uint64_t(secs) * 1000000u;
 }
 
+void NextDay(int* year, int* month, int* day) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    const int inMonth = *month == 2 && leap ? 29 : days[(*month - 1) % 12];
+    if (++*day <= inMonth) return;
+    *day = 1;
+    if (++*month <= 12) return;
+    *month = 1;
+    ++*year;
+}
+
+// The date and time of `hms`, a time of the recording: on the next day
+// when it lies before the recording's start (past midnight).
 static void DateBytes(const DemoRecording& r, int hms, uint8_t out[6]) {
-    out[0] = uint8_t(r.year - 2000);
-    out[1] = uint8_t(r.month);
-    out[2] = uint8_t(r.day);
+    int year = r.year, month = r.month, day = r.day;
+    if (hms < r.startHms) NextDay(&year, &month, &day);
+    out[0] = uint8_t(year - 2000);
+    out[1] = uint8_t(month);
+    out[2] = uint8_t(day);
     out[3] = uint8_t(hms / 10000);
     out[4] = uint8_t(hms / 100 % 100);
     out[5] = uint8_t(hms % 100);

@@ -24,6 +24,9 @@ std::string RecordFileName(int channel, int startHms, int endHms, char standard 
 // HHMMSS plus a number of seconds (within the day).
 int AddSecondsHms(int hms, int seconds);
 
+// The day after year-month-day.
+void NextDay(int* year, int* month, int* day);
+
 // Microseconds of a date and time counted from 2000-01-01 00:00:00.
 uint64_t TimestampOf(int year, int month, int day, int hms);
 

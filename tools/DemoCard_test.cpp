@@ -27,6 +27,17 @@ TEST(DemoCard, TimeArithmetic) {
     EXPECT_EQ(TimestampOf(2000, 1, 2, 10), (86400ull + 10) * 1000000ull);
     EXPECT_EQ(TimestampOf(2000, 3, 1, 0), 60ull * 86400 * 1000000ull);  // 2000 is a leap year
     EXPECT_EQ(TimestampOf(2001, 1, 1, 0), 366ull * 86400 * 1000000ull);
+    struct Day {
+        int y, m, d, ny, nm, nd;
+    } days[] = {
+        {2026, 12, 10, 2026, 12, 11}, {2026, 12, 31, 2027, 1, 1}, {2024, 2, 28, 2024, 2, 29},
+        {2026, 2, 28, 2026, 3, 1},    {2026, 4, 30, 2026, 5, 1},
+    };
+    for (const Day& c : days) {
+        int y = c.y, m = c.m, d = c.d;
+        NextDay(&y, &m, &d);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.ny * 10000 + c.nm * 100 + c.nd) << c.y << "-" << c.m << "-" << c.d;
+    }
 }
 
 TEST(DemoCard, InformationFramesEncodePositionAndSensors) {

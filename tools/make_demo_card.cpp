@@ -1,4 +1,5 @@
-// make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE [east|west]]
+// make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]...
+//                STREAMS OUT [LATITUDE LONGITUDE [east|west]]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
 // H.264, 25 frames a second, one minute each) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
@@ -6,8 +7,12 @@
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
 // the given position (degrees, negative south and west) or in Hangzhou,
 // heading north-east, or north-west when "west" follows the position.
-// The files of a channel named with --no-info are written without
-// information frames, as by a recorder set not to write them.
+// --start: the first recordings start at HHMMSS (08:30:00 without it);
+// --first: they last SECONDS (at most what their streams hold), and the
+// second ones follow them. A recording that starts past midnight carries
+// the next day's date.
+// --no-info C: the files of channel C are written without information
+// frames, as by a recorder set not to write them.
 #include "DemoCard.h"
 #include "RecordWriter.h"
 
@@ -15,35 +20,50 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <string>
+#include <vector>
 
 using namespace recwriter;
 
+static int Usage() {
+    fprintf(stderr,
+            "usage: make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]... "
+            "STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
+    return 2;
+}
+
 int main(int argc, char** argv) {
-    bool noInfo[5] = {};
-    int a = 1;
-    for (; a + 1 < argc && strcmp(argv[a], "--no-info") == 0; a += 2) {
-        const int channel = atoi(argv[a + 1]);
-        if (channel < 1 || channel > 4) {
-            fprintf(stderr, "make_demo_card: no channel %s\n", argv[a + 1]);
-            return 2;
-        }
-        noInfo[channel] = true;
-    }
-    const int rest = argc - a;
-    const bool direction = rest == 5 && (strcmp(argv[a + 4], "east") == 0 || strcmp(argv[a + 4], "west") == 0);
-    if (rest != 2 && rest != 4 && !direction) {
-        fprintf(stderr, "usage: make_demo_card [--no-info C]... STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
-        return 2;
-    }
-    std::string streams = argv[a], out = argv[a + 1];
     DemoRecording base;
-    if (rest >= 4) {
-        base.startLatitude = atof(argv[a + 2]);
-        base.startLongitude = atof(argv[a + 3]);
+    int first = 0;  // 0: as long as the streams
+    bool noInfo[5] = {};
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if ((a == "--start" || a == "--first") && i + 1 < argc) {
+            (a == "--start" ? base.startHms : first) = atoi(argv[++i]);
+            continue;
+        }
+        if (a == "--no-info" && i + 1 < argc) {
+            const int channel = atoi(argv[++i]);
+            if (channel < 1 || channel > 4) {
+                fprintf(stderr, "make_demo_card: no channel %s\n", argv[i]);
+                return 2;
+            }
+            noInfo[channel] = true;
+            continue;
+        }
+        args.push_back(a);
     }
-    base.westward = direction && strcmp(argv[a + 4], "west") == 0;
+    const bool direction = args.size() == 5 && (args[4] == "east" || args[4] == "west");
+    if ((args.size() != 2 && args.size() != 4 && !direction) || base.startHms < 0 || base.startHms > 235959 ||
+        base.startHms % 100 > 59 || base.startHms / 100 % 100 > 59 || first < 0)
+        return Usage();
+    std::string streams = args[0], out = args[1];
+    if (args.size() >= 4) {
+        base.startLatitude = atof(args[2].c_str());
+        base.startLongitude = atof(args[3].c_str());
+    }
+    base.westward = direction && args[4] == "west";
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
     std::string folder = out + "\\" + day;
@@ -58,10 +78,14 @@ int main(int argc, char** argv) {
                 return 1;
             }
             std::vector<H264Frame> frames = SplitAnnexB(stream);
+            if (rec == 0 && first > 0 && frames.size() > size_t(first) * size_t(base.fps))
+                frames.resize(size_t(first) * size_t(base.fps));
+            const int before = rec == 0 ? 0 : first > 0 ? first : base.seconds;
             DemoRecording r = base;
             r.channel = channel;
-            r.startHms = AddSecondsHms(base.startHms, rec * base.seconds);
-            r.routeOffset = rec * base.seconds;
+            r.startHms = AddSecondsHms(base.startHms, before);
+            if (r.startHms < base.startHms) NextDay(&r.year, &r.month, &r.day);
+            r.routeOffset = before;
             r.seconds = int(frames.size() / size_t(r.fps));
             if (noInfo[channel])
                 r.infoBlock = [](size_t, const InfoFrame&) { return std::vector<uint8_t>(); };

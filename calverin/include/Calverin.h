@@ -85,7 +85,9 @@ CALVERIN_API int __cdecl CONVERTDLL_RegisterCovInfoCallBack(int handle, void* us
 // `recordedEnd` is the recording's end as the caller knows it (a hint).
 // Checks its arguments and gives 1 without any callback when the handle is
 // unknown or already converted, a time has hour > 23, minute > 59 or
-// second > 59 (or stray bits), or cutEnd < cutStart; otherwise it starts
+// second > 59 (or stray bits), or cutEnd < cutStart (unless the cut goes
+// over midnight with the recording: cutEnd <= recordedEnd < cutStart on the
+// clock, 23:59:40-00:00:05 of a recording to 00:00:10); otherwise it starts
 // the work on a thread of its own and gives 0 at once. Whatever happens
 // after that, the callback reports it.
 CALVERIN_API int __cdecl CONVERTDLL_ConvertH264ToAVI(int handle, int reserved1, int reserved2, int cutStart,

@@ -1,5 +1,6 @@
 #include "avi/AviCut.h"
 
+#include "recordings/DayClock.h"
 #include "recordings/RecordFileName.h"
 
 #include <cwchar>
@@ -37,6 +38,18 @@ int CompareTimes(const TimeOfDay& a, const TimeOfDay& b)
 bool IsCutRangeAccepted(const TimeOfDay& start, const TimeOfDay& end)
 {
     return IsValidTime(start) && IsValidTime(end) && CompareTimes(end, start) >= 0;
+}
+
+bool IsCutRangeAccepted(const TimeOfDay& start, const TimeOfDay& end, const TimeOfDay& recordedStart,
+                        const TimeOfDay& recordedEnd)
+{
+    if (!IsValidTime(recordedStart) || !IsValidTime(recordedEnd) || CompareTimes(recordedEnd, recordedStart) >= 0)
+        return IsCutRangeAccepted(start, end);
+    if (!IsValidTime(start) || !IsValidTime(end))
+        return false;
+    auto seconds = [](const TimeOfDay& t) { return SecondsOfDay(t.hour, t.minute, t.second); };
+    const int from = seconds(recordedStart);
+    return SecondsFromTo(from, seconds(end)) >= SecondsFromTo(from, seconds(start));
 }
 
 std::wstring TimeDigits(const TimeOfDay& t)

@@ -27,6 +27,13 @@ int CompareTimes(const TimeOfDay& a, const TimeOfDay& b);
 // A cut the dialog hands the converter: both times valid and the end not
 // before the start (equal times are one second of the recording).
 bool IsCutRangeAccepted(const TimeOfDay& start, const TimeOfDay& end);
+// The same for a cut out of a recording from recordedStart to recordedEnd.
+// A recording that goes over midnight (its end below its start) takes a
+// cut whose end lies, counted from the recording's start round the clock,
+// at or after its start: 23:59:40-00:00:05 out of 23:59:30-00:00:10. Any
+// other recording takes the cuts the rule above does.
+bool IsCutRangeAccepted(const TimeOfDay& start, const TimeOfDay& end, const TimeOfDay& recordedStart,
+                        const TimeOfDay& recordedEnd);
 // "HHMMSS".
 std::wstring TimeDigits(const TimeOfDay& t);
 

@@ -49,6 +49,35 @@ TEST(AviCut, TheRangeIsCheckedByHourMinuteAndSecond)
             << c.end.minute << ":" << c.end.second;
 }
 
+TEST(AviCut, CutRangesOfARecordingOverMidnight)
+{
+    const TimeOfDay midnightStart{23, 59, 30}, midnightEnd{0, 0, 10};
+    const TimeOfDay dayStart{10, 15, 0}, dayEnd{10, 15, 20};
+    struct Case {
+        TimeOfDay start, end, recordedStart, recordedEnd;
+        bool accepted;
+    } cases[] = {
+        {{23, 59, 30}, {0, 0, 10}, midnightStart, midnightEnd, true},   // the whole recording
+        {{23, 59, 40}, {0, 0, 5}, midnightStart, midnightEnd, true},
+        {{23, 59, 40}, {23, 59, 50}, midnightStart, midnightEnd, true}, // before midnight
+        {{0, 0, 2}, {0, 0, 8}, midnightStart, midnightEnd, true},       // after it
+        {{0, 0, 5}, {0, 0, 5}, midnightStart, midnightEnd, true},       // one second
+        {{0, 0, 5}, {23, 59, 40}, midnightStart, midnightEnd, false},   // end before start
+        {{23, 59, 50}, {23, 59, 40}, midnightStart, midnightEnd, false},
+        {{23, 59, 40}, {0, 0, 60}, midnightStart, midnightEnd, false},  // out of range
+        // A recording within one day: as before.
+        {{10, 15, 5}, {10, 15, 9}, dayStart, dayEnd, true},
+        {{10, 15, 9}, {10, 15, 5}, dayStart, dayEnd, false},
+        {{23, 59, 0}, {0, 0, 10}, dayStart, dayEnd, false},
+        {{10, 15, 5}, {10, 15, 5}, dayStart, dayStart, true},  // start equal to end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCutRangeAccepted(c.start, c.end, c.recordedStart, c.recordedEnd), c.accepted)
+            << c.start.hour << ":" << c.start.minute << ":" << c.start.second << " - " << c.end.hour << ":"
+            << c.end.minute << ":" << c.end.second << " of a recording from " << c.recordedStart.hour << ":"
+            << c.recordedStart.minute << ":" << c.recordedStart.second;
+}
+
 TEST(AviCut, OutputNamesAndPaths)
 {
     const TimeOfDay s{10, 15, 5}, e{10, 15, 9};

@@ -213,6 +213,7 @@ void CDlgAvi::LoadSourceInfo()
     ::SetDlgItemTextW(m_hWnd, IDC_AVI_SOURCE_INFO, info.c_str());
     cutStart = TimeFromHms(start);
     cutEnd = TimeFromHms(end);
+    recordedStart = cutStart;
     recordedEnd = cutEnd;
     UpdateData(false);
     UpdateOutputName();
@@ -278,7 +279,7 @@ void CDlgAvi::OnStart()
     const std::wstring source = sourceFolder + sourceName;
     const std::wstring target =
         AviOutputPath(ItemText(*this, IDC_AVI_OUT_DIR), sourceFolder, ItemText(*this, IDC_AVI_OUT_FILE));
-    if (sourceName.empty() || target.empty() || !IsCutRangeAccepted(cutStart, cutEnd))
+    if (sourceName.empty() || target.empty() || !IsCutRangeAccepted(cutStart, cutEnd, recordedStart, recordedEnd))
         return;
 
     std::string ansiSource, ansiTarget;

@@ -34,6 +34,7 @@ public:
     CString sourceFolder;  // ends in a backslash (empty for a bare name)
     CString sourceName;
     CString parseName;
+    TimeOfDay recordedStart;  // the start the source gives; the start picker does not change it
     TimeOfDay recordedEnd;  // the end the source gives; the end picker does not change it
     TimeOfDay cutStart;     // picker IDC_AVI_CUT_START
     TimeOfDay cutEnd;       // picker IDC_AVI_CUT_END

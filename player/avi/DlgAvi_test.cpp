@@ -58,6 +58,8 @@ const wchar_t kRecording[] = L"100-01-101500-101520-00p000.h264";
 // to watch the bar move and to close the dialog while it converts.
 const wchar_t kLongRecording[] = L"100-01-102000-110000-00p000.h264";
 const int kLongRepeats = 120;
+// The clip recorded over midnight: 23:59:50-00:00:10.
+const wchar_t kMidnightRecording[] = L"100-01-235950-000010-00p000.h264";
 // A file with a recording's name that is no recording.
 const wchar_t kNoRecording[] = L"100-01-103000-103010-00p000.h264";
 // The 20 s recording under names that give no range.
@@ -127,6 +129,7 @@ public:
         EmptyFolder(OutFolder());
         WriteRecording(SourceFolder() + kRecording, 101500, 1);
         WriteRecording(SourceFolder() + kLongRecording, 102000, kLongRepeats);
+        WriteRecording(SourceFolder() + kMidnightRecording, 235950, 1);
         ASSERT_TRUE(recwriter::WriteBytes(Narrow(SourceFolder() + kNoRecording), std::vector<uint8_t>(0x20000, 0x30)));
         ASSERT_TRUE(CopyFileW((SourceFolder() + kRecording).c_str(), (SourceFolder() + kPlainName).c_str(), FALSE));
         ASSERT_TRUE(
@@ -513,6 +516,48 @@ TEST(AviDialog, StartConvertsAndTheFinishedMessageComesOnTheUiThread)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Conversion Finished!");
     EXPECT_EQ(boxes[0].thread, GetCurrentThreadId());
+    EXPECT_TRUE(Exists(avi));
+    EXPECT_FALSE(Exists(avi + L".part"));
+}
+
+TEST(AviDialog, ARecordingOverMidnightShowsItsRangeAndACutOverMidnightConverts)
+{
+    Host host;
+    const std::wstring avi = SourceFolder() + L"100-01-235955-000005.AVI";
+    DeleteFileW(avi.c_str());
+    HWND dlg = nullptr;
+    TimeOfDay start, end;
+    std::wstring info;
+    std::vector<SeenBox> boxes;
+    Script script({
+        [&] {
+            dlg = FindAviDialog(host.top.m_hWnd);
+            if (!dlg)
+                return false;
+            start = PickerTime(dlg, IDC_AVI_CUT_START);
+            end = PickerTime(dlg, IDC_AVI_CUT_END);
+            info = ItemText(dlg, IDC_AVI_SOURCE_INFO);
+            SetPicker(dlg, IDC_AVI_CUT_START, {23, 59, 55});
+            SetPicker(dlg, IDC_AVI_CUT_END, {0, 0, 5});
+            SetWindowTextW(GetDlgItem(dlg, IDC_AVI_OUT_DIR), L"");
+            PressStart(dlg);
+            return true;
+        },
+        AnswerBox(&dlg, &boxes, nullptr, nullptr),
+        [&] {
+            if (FindMessageBox(dlg))
+                return false;
+            PostMessageW(dlg, WM_CLOSE, 0, 0);
+            return true;
+        },
+    });
+    RunAviExportDialog(&host.top, SourceFolder() + kMidnightRecording);
+    EXPECT_EQ(start, (TimeOfDay{23, 59, 50}));
+    EXPECT_EQ(end, (TimeOfDay{0, 0, 10}));
+    EXPECT_EQ(info, L"23:59:50-00:00:10 CH01 PAL D1 25F/S");
+    ASSERT_TRUE(script.Done()) << "stopped at step " << script.StepReached();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Conversion Finished!");
     EXPECT_TRUE(Exists(avi));
     EXPECT_FALSE(Exists(avi + L".part"));
 }

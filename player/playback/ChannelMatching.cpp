@@ -1,5 +1,6 @@
 #include "playback/ChannelMatching.h"
 
+#include "recordings/DayClock.h"
 #include "recordings/RecordFileName.h"
 
 #include <cstdio>
@@ -20,14 +21,62 @@ const int kSearches[8][14] = {
 };
 const int kSearchReach = 8;
 
-bool SameDate(const FileRecord& a, const FileRecord& b)
+struct RecordDate {
+    int year, month, day;
+    bool operator==(const RecordDate& o) const { return year == o.year && month == o.month && day == o.day; }
+};
+
+RecordDate DateOf(const FileRecord& r)
 {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
+    return {r.year, r.month, r.day};
+}
+
+int DaysInMonth(int year, int month)
+{
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int y = 2000 + year;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// The day before (-1) or after (+1); a date that is no date stays as it is.
+RecordDate ShiftDay(RecordDate d, int days)
+{
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month) || days == 0)
+        return d;
+    if (days > 0) {
+        if (++d.day > DaysInMonth(d.year, d.month)) {
+            d.day = 1;
+            if (++d.month > 12) {
+                d.month = 1;
+                ++d.year;
+            }
+        }
+    } else if (--d.day < 1) {
+        if (--d.month < 1) {
+            d.month = 12;
+            --d.year;
+        }
+        d.day = DaysInMonth(d.year, d.month);
+    }
+    return d;
+}
+
+// r is of s's recording day: r starts `offset` seconds after s (negative:
+// before it), and a start that lies over midnight from s's may carry the
+// date of the day before or after.
+bool SameDay(const FileRecord& r, const FileRecord& s, int offset)
+{
+    if (DateOf(r) == DateOf(s))
+        return true;
+    const int at = StartSeconds(s) + offset;
+    const int crossed = at >= kSecondsPerDay ? 1 : at < 0 ? -1 : 0;
+    return crossed != 0 && DateOf(r) == ShiftDay(DateOf(s), crossed);
 }
 
 int Duration(const FileRecord& r)
 {
-    return EndSeconds(r) - StartSeconds(r);
+    return SecondsFromTo(StartSeconds(r), EndSeconds(r));
 }
 
 bool InRange(const std::vector<FileRecord>& records, int i)
@@ -47,15 +96,21 @@ void Take(ChannelGroup& g, int channel, int index)
     g.channelFound[channel - 1] = 1;
 }
 
+// How far before the chosen record's start a forward match may start.
+const int kForwardLookBack = 59;
+
 void SearchForward(const std::vector<FileRecord>& records, int s, int n, ChannelGroup& g)
 {
     const FileRecord& sel = records[s];
+    const int length = Duration(sel);
     for (int i = s + 1; i <= s + kSearchReach && InRange(records, i); ++i) {
         const FileRecord& r = records[i];
-        const bool startsInside = StartSeconds(r) < EndSeconds(sel) ||
-            (StartSeconds(r) == EndSeconds(sel) && EndSeconds(r) - EndSeconds(sel) < 5);
-        if (StartSeconds(r) >= StartSeconds(sel) - 59 && startsInside && Duration(r) > 4 && SameDate(r, sel) &&
-            RecordChannel(r) == n && !g.channelFound[n - 1]) {
+        // Its start and end on the chosen record's time, from its start.
+        const int start = SecondsFromTo(StartSeconds(sel), StartSeconds(r), kForwardLookBack);
+        const int end = start + Duration(r);
+        const bool startsInside = start < length || (start == length && end - length < 5);
+        if (startsInside && Duration(r) > 4 && SameDay(r, sel, start) && RecordChannel(r) == n &&
+            !g.channelFound[n - 1]) {
             Take(g, n, i);
             return;
         }
@@ -69,7 +124,8 @@ void SearchBackward(const std::vector<FileRecord>& records, int s, int n, Channe
     const FileRecord& sel = records[s];
     for (int i = s - 1; i >= s - kSearchReach && i >= 0; --i) {
         const FileRecord& r = records[i];
-        if (EndSeconds(r) > StartSeconds(sel) && Duration(r) > 4 && SameDate(r, sel) && RecordChannel(r) == n) {
+        const int start = SecondsApart(StartSeconds(sel), StartSeconds(r));
+        if (start + Duration(r) > 0 && Duration(r) > 4 && SameDay(r, sel, start) && RecordChannel(r) == n) {
             Take(g, n, i);
             return;
         }
@@ -157,7 +213,8 @@ bool MatchChannelFiles(const std::vector<FileRecord>& records, int s, ChannelGro
     group.earliest = s;
     for (int k = 0; k < kChannelSlots; ++k) {
         int i = group.channelIndex[k];
-        if (group.channelFound[k] && i >= 0 && StartSeconds(records[i]) < StartSeconds(records[group.earliest]))
+        if (group.channelFound[k] && i >= 0 &&
+            SecondsApart(StartSeconds(records[group.earliest]), StartSeconds(records[i])) < 0)
             group.earliest = i;
     }
     return true;
@@ -165,15 +222,17 @@ bool MatchChannelFiles(const std::vector<FileRecord>& records, int s, ChannelGro
 
 std::string TotalTimeText(const int start[3], const int end[3])
 {
-    int minutes = (end[0] - start[0]) * 60 + end[1] - start[1];
-    int seconds = end[2] - start[2];
-    if (end[2] < start[2]) {
-        seconds += 60;
-        minutes -= 1;
-    }
+    const int total =
+        SecondsFromTo(SecondsOfDay(start[0], start[1], start[2]), SecondsOfDay(end[0], end[1], end[2]));
     char text[32];
-    std::snprintf(text, sizeof text, " / %02d:%02d", minutes, seconds);
+    std::snprintf(text, sizeof text, " / %02d:%02d", total / 60, total % 60);
     return text;
+}
+
+int LeadEndAfter(const FileRecord& r, int groupStart)
+{
+    const int start = SecondsApart(groupStart, StartSeconds(r));
+    return NameStartEqualsEnd(r) ? start : start + Duration(r);
 }
 
 int ChooseSyncCandidate(const std::vector<FileRecord>& records, const int channelIndex[kChannelSlots],

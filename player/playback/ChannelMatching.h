@@ -3,7 +3,8 @@
 // group's total time, and which channel leads once another one has ended.
 // Plain values over the list's records; no file, engine or window here.
 //
-// Channel slots 0-7 carry channel numbers 1-8. Times are seconds of the day.
+// Channel slots 0-7 carry channel numbers 1-8. Times are seconds of the day;
+// lengths between them go round the clock at midnight (recordings/DayClock.h).
 #pragma once
 
 #include "recordings/FileRecord.h"
@@ -20,7 +21,8 @@ int EndSeconds(const FileRecord& r);
 // recorder was still writing): the name split at '-', parts 3 and 4 agree
 // in their first six characters.
 bool NameStartEqualsEnd(const FileRecord& r);
-// Four seconds or less; a recording that crosses midnight counts as short.
+// Four seconds or less (from start to end, across midnight when the end
+// is below the start).
 bool IsShortRecord(const FileRecord& r);
 // The record's channel number 1-8: the one the file's header gave, else
 // the one its name gives; 0 when neither is a channel of a group.
@@ -42,13 +44,21 @@ struct ChannelGroup {
 // backward searches (the 8 before it, down to index 0) that depends on c.
 // A forward match starts within 59 s before s and before s ends (or right
 // at its end and ends less than 5 s after it); a backward match ends after
-// s starts. Both last more than 4 s, are of s's date and of a slot not yet
-// found. False (and an empty group) when s is outside the records or its
+// s starts. Both last more than 4 s, are of s's date (or of the day before
+// or after, where their start lies over midnight from s's) and of a slot
+// not yet found. Starts, ends and lengths are taken on the 24-hour clock:
+// 23:59:55 and 00:00:05 are 10 s apart. False (and an empty group) when s is outside the records or its
 // channel is no channel 1-8.
 bool MatchChannelFiles(const std::vector<FileRecord>& records, int s, ChannelGroup& group);
 
-// " / MM:SS": the length from start to end (hour, minute, second each).
+// " / MM:SS": the length from start to end (hour, minute, second each),
+// across midnight when the end is below the start.
 std::string TotalTimeText(const int start[3], const int end[3]);
+
+// The record's end as the lead rule counts it (LeadEndSeconds), as seconds
+// after the group's start (seconds of the day), so that ends over midnight
+// come after those before it.
+int LeadEndAfter(const FileRecord& r, int groupStart);
 
 // After a channel ended, the slot that leads from now on: the highest slot
 // still found, replaced by each other slot (from slot 0 up) whose record

@@ -122,6 +122,10 @@ TEST(ChannelMatching, TotalTimeTexts)
         {{10, 0, 50}, {10, 5, 10}, " / 04:20"},
         {{10, 0, 10}, {10, 5, 50}, " / 05:40"},
         {{9, 59, 30}, {11, 0, 0}, " / 60:30"},
+        {{23, 59, 30}, {0, 0, 10}, " / 00:40"},  // across midnight
+        {{23, 59, 50}, {0, 1, 0}, " / 01:10"},
+        {{23, 0, 0}, {1, 0, 0}, " / 120:00"},
+        {{12, 0, 0}, {12, 0, 0}, " / 00:00"},    // end equal to start
     };
     for (const Case& c : cases)
         EXPECT_EQ(TotalTimeText(c.start, c.end), c.text);
@@ -164,13 +168,75 @@ TEST(ChannelMatching, ShortRecordsAreSkippedForwards)
     std::vector<FileRecord> records = {Rec(1, 100000, 100004), Rec(1, 235958, 1), Rec(1, 100010, 100015),
                                        Rec(1, 100020, 100021)};
     EXPECT_TRUE(IsShortRecord(records[0]));
-    EXPECT_TRUE(IsShortRecord(records[1]));  // crosses midnight
+    EXPECT_TRUE(IsShortRecord(records[1]));  // crosses midnight: 3 s
     EXPECT_FALSE(IsShortRecord(records[2]));
     EXPECT_EQ(FirstPlayableFrom(records, 0), 2);
     EXPECT_EQ(FirstPlayableFrom(records, 2), 2);
     EXPECT_EQ(FirstPlayableFrom(records, 3), -1);
     EXPECT_EQ(FirstPlayableFrom(records, 4), -1);
     EXPECT_EQ(FirstPlayableFrom(records, -1), -1);
+}
+
+TEST(ChannelMatching, LengthsGoRoundTheClockAtMidnight)
+{
+    struct Case {
+        int start, end;
+        bool isShort;
+    } cases[] = {
+        {235930, 10, false},    // 40 s over midnight
+        {235959, 5, false},     // 6 s
+        {235958, 2, true},      // 4 s
+        {100000, 100005, false},
+        {100000, 100004, true},
+        {100000, 100000, true}, // end equal to start
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsShortRecord(Rec(1, c.start, c.end)), c.isShort) << c.start << "-" << c.end;
+    std::vector<FileRecord> records = {Rec(1, 235930, 10), Rec(2, 100000, 100500)};
+    EXPECT_EQ(FirstPlayableFrom(records, 0), 0);
+
+    // The lead rule's ends, from the group's start: past midnight is later.
+    EXPECT_EQ(LeadEndAfter(Rec(1, 235930, 10), 86370), 40);
+    EXPECT_EQ(LeadEndAfter(Rec(2, 235940, 235959), 86370), 29);
+    EXPECT_EQ(LeadEndAfter(Rec(2, 100010, 100500), 36000), 300);
+}
+
+TEST(ChannelMatching, ChannelsThatStartEitherSideOfMidnightAreOneGroup)
+{
+    struct Case {
+        const char* what;
+        std::vector<FileRecord> records;
+        int selected;
+        std::vector<Found> found;
+        int earliest;
+    } cases[] = {
+        {"23:59:55 chosen, 00:00:05 of the next day found forwards",
+         {Rec(1, 235955, 455, 10), Rec(2, 5, 505, 11)}, 0, {{0, 0}, {1, 1}}, 0},
+        {"... and of the same date, as a recorder may write it",
+         {Rec(1, 235955, 455, 10), Rec(2, 5, 505, 10)}, 0, {{0, 0}, {1, 1}}, 0},
+        {"00:00:05 chosen, 23:59:55 of the day before found backwards",
+         {Rec(1, 235955, 455, 10), Rec(2, 5, 505, 11)}, 1, {{0, 0}, {1, 1}}, 0},
+        {"a start 10 s before over midnight, listed after, found forwards",
+         {Rec(1, 5, 505, 11), Rec(2, 235955, 455, 10)}, 0, {{0, 0}, {1, 1}}, 1},
+        {"a start 60 s before over midnight is not",
+         {Rec(1, 5, 505, 11), Rec(2, 235905, 455, 10)}, 0, {{0, 0}}, 0},
+        {"two days on is not",
+         {Rec(1, 235955, 455, 10), Rec(2, 5, 505, 12)}, 0, {{0, 0}}, 0},
+        {"a start right at the chosen end after midnight is not taken",
+         {Rec(1, 235930, 10, 10), Rec(2, 10, 110, 11)}, 0, {{0, 0}}, 0},
+        {"the group after midnight is not taken",
+         {Rec(1, 235930, 10, 10), Rec(2, 235930, 10, 10), Rec(1, 10, 110, 11), Rec(2, 10, 110, 11)}, 0,
+         {{0, 0}, {1, 1}}, 0},
+        {"nor the group before it",
+         {Rec(1, 235930, 10, 10), Rec(2, 235930, 10, 10), Rec(1, 10, 110, 11), Rec(2, 10, 110, 11)}, 3,
+         {{0, 2}, {1, 3}}, 3},
+    };
+    for (const Case& c : cases) {
+        ChannelGroup g;
+        EXPECT_TRUE(MatchChannelFiles(c.records, c.selected, g)) << c.what;
+        ExpectGroup(g, c.found, c.what);
+        EXPECT_EQ(g.earliest, c.earliest) << c.what;
+    }
 }
 
 TEST(ChannelMatching, NamesThatAreNotOpenedAndRecordsFoundAgain)

@@ -5,6 +5,7 @@
 #include "playback/ChannelMatching.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
+#include "recordings/DayClock.h"
 #include "recordings/DlgFileList.h"
 #include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
@@ -205,11 +206,13 @@ bool CDlgPlayBkCtrl::OpenGroup()
         return false;
 
     savedIndex = currentIndex;
-    // The group ends when its last channel does.
+    // The group ends when its last channel does (counted from its start,
+    // so an end past midnight comes after one before it).
+    const int start = SecondsOfDay(groupStart[0], groupStart[1], groupStart[2]);
     for (int k = 0; k < kSlots; ++k)
         if (channelFound[k]) {
-            const int end = slotEnd[k][0] * 3600 + slotEnd[k][1] * 60 + slotEnd[k][2];
-            if (end > groupEnd[0] * 3600 + groupEnd[1] * 60 + groupEnd[2])
+            const int end = SecondsFromTo(start, SecondsOfDay(slotEnd[k][0], slotEnd[k][1], slotEnd[k][2]));
+            if (end > SecondsFromTo(start, SecondsOfDay(groupEnd[0], groupEnd[1], groupEnd[2])))
                 for (int i = 0; i < 3; ++i)
                     groupEnd[i] = slotEnd[k][i];
         }
@@ -285,17 +288,20 @@ void CDlgPlayBkCtrl::ReadGroupTimes()
     bool open[kSlots] = {};
     uint64_t first[kSlots] = {}, last[kSlots] = {};
     int leadEnd[kSlots] = {};
-    const int start = groupStart[0] * 3600 + groupStart[1] * 60 + groupStart[2];
+    const int start = SecondsOfDay(groupStart[0], groupStart[1], groupStart[2]);
     for (int k = 0; k < kSlots; ++k) {
         const int i = channelIndex[k];
         open[k] = channelFound[k] && !channelPath[k].empty() && InRange(*records, i);
         if (!open[k])
             continue;
         const FileRecord& r = (*records)[static_cast<size_t>(i)];
-        const int from = StartSeconds(r) - start, to = EndSeconds(r) - start;
+        // On the 24-hour clock: a recording over midnight lasts from its
+        // start to its end on the next day.
+        const int from = SecondsApart(start, StartSeconds(r));
+        const int to = from + SecondsFromTo(StartSeconds(r), EndSeconds(r));
         first[k] = uint64_t(from > 0 ? from : 0) * 1000000u;
         last[k] = uint64_t(to > from ? to : from) * 1000000u;
-        leadEnd[k] = LeadEndSeconds(r);
+        leadEnd[k] = LeadEndAfter(r, start);
     }
     const int sync = engine->GetSynChannel(decoder);
     if (sync >= 0 && sync < kSlots && open[sync]) {

@@ -553,6 +553,71 @@ TEST_F(GroupTimePlaybackTest, ASeekReachesEveryPartOfAGroupWhoseFirstFileIsShort
     EXPECT_NE(panel.decoder, nullptr);
 }
 
+// A group of channels 1-4 recorded 23:59:30-00:00:10, 40 s over midnight,
+// alone or followed by a group from 00:00:10 of the next day.
+class MidnightPlaybackTest : public PlaybackTest {
+protected:
+    virtual bool WithNextGroup() const { return false; }
+    std::vector<std::wstring> WriteGroups(const std::wstring& in) override
+    {
+        std::vector<std::wstring> written;
+        for (int c = 1; c <= 4; ++c)
+            written.push_back(fixture::WritePlayableRecording(in, c, 235930, 40, nullptr, 10));
+        if (WithNextGroup())
+            for (int c = 1; c <= 4; ++c)
+                written.push_back(fixture::WritePlayableRecording(in, c, 10, 10, nullptr, 11));
+        return written;
+    }
+
+    // A double-click on channel 2's row plays the midnight group: its four
+    // pictures, its total of 40 s on the label and the slider, the time
+    // running on.
+    void ExpectADoubleClickPlaysTheMidnightGroup()
+    {
+        CDlgPlayBack& page = dlg->playbackPage;
+        CDlgPlayBkCtrl& panel = page.controlPanel;
+        DoubleClickRow(list, 1);
+        ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr; }, 5000)) << "nothing plays";
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(panel.channelPath[k], paths[size_t(k)]) << k;
+        EXPECT_EQ(g_Settings.totalTimeText, " / 00:40");
+        EXPECT_EQ(panel.positionSlider.RangeMax(), 40000);
+        auto fourPictures = [&] {
+            for (int k = 0; k < 4; ++k)
+                if (!ShowsColour(page.panes[k].VideoWindow(), fixture::ChannelColour(k + 1)))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(PumpUntil(fourPictures, 5000)) << PaneColours(page);
+        HWND label = panel.GetDlgItem(IDC_TIME_LABEL);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                const std::wstring text = CString::WindowText(label);
+                int m = 0, sec = 0;
+                return text.find(L" / 00:40") != std::wstring::npos && swscanf(text.c_str(), L"%d:%d", &m, &sec) == 2 &&
+                    m * 60 + sec >= 2;
+            },
+            8000))
+            << "the time label reads " << CString::WindowText(label).ToUtf8();
+        EXPECT_EQ(panel.channelPath[0], paths[0]);
+    }
+};
+
+class MidnightThenNextPlaybackTest : public MidnightPlaybackTest {
+protected:
+    bool WithNextGroup() const override { return true; }
+};
+
+TEST_F(MidnightPlaybackTest, AGroupRecordedOverMidnightPlays)
+{
+    ExpectADoubleClickPlaysTheMidnightGroup();
+}
+
+TEST_F(MidnightThenNextPlaybackTest, AGroupRecordedOverMidnightPlaysNotTheOneAfterIt)
+{
+    ExpectADoubleClickPlaysTheMidnightGroup();
+}
+
 namespace {
 
 struct Found {

@@ -17,7 +17,8 @@ unsigned long ChannelColour(int channel)
 }
 
 std::wstring WritePlayableRecording(const std::wstring& folder, int channel, int startHms, int seconds,
-                                    std::function<std::vector<uint8_t>(size_t k, const InfoFrame& drive)> infoBlock)
+                                    std::function<std::vector<uint8_t>(size_t k, const InfoFrame& drive)> infoBlock,
+                                    int day)
 {
     // The streams are made at build time beside the tests (player/CMakeLists.txt).
     std::vector<uint8_t> stream;
@@ -27,6 +28,7 @@ std::wstring WritePlayableRecording(const std::wstring& folder, int channel, int
     recwriter::DemoRecording r;
     r.channel = channel;
     r.startHms = startHms;
+    r.day = day;
     r.seconds = seconds;
     r.infoBlock = std::move(infoBlock);
     const size_t count = size_t(seconds) * size_t(r.fps);

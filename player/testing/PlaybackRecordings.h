@@ -20,9 +20,9 @@ unsigned long ChannelColour(int channel);
 // Writes folder\<recorder's name> for channel 1..4, starting at startHms
 // and `seconds` long (at most 60); the path, empty when it failed. When
 // given, infoBlock(k, drive) is the information block of picture k in place
-// of the demo drive's frame.
+// of the demo drive's frame. The recording starts on 2026-12-`day`.
 std::wstring WritePlayableRecording(
     const std::wstring& folder, int channel, int startHms, int seconds,
-    std::function<std::vector<uint8_t>(size_t k, const InfoFrame& drive)> infoBlock = nullptr);
+    std::function<std::vector<uint8_t>(size_t k, const InfoFrame& drive)> infoBlock = nullptr, int day = 10);
 
 }  // namespace fixture
