@@ -1,6 +1,7 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE]
+// make_demo_card STREAMS OUT [LATITUDE LONGITUDE [FPS]]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
-// H.264, 25 frames a second, one minute each) and writes the card folder
+// H.264, 25 frames a second or FPS (1-35), one minute each; the file names
+// tell the rate) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
@@ -17,8 +18,8 @@
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE]\n");
+    if (argc != 3 && argc != 5 && argc != 6) {
+        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE [FPS]]\n");
         return 2;
     }
     std::string streams = argv[1], out = argv[2];
@@ -27,6 +28,15 @@ int main(int argc, char** argv) {
         base.startLatitude = atof(argv[3]);
         base.startLongitude = atof(argv[4]);
     }
+    if (argc == 6) {
+        base.fps = atoi(argv[5]);
+        if (base.fps < 1 || base.fps > 35) {
+            fprintf(stderr, "make_demo_card: FPS %s is not 1-35\n", argv[5]);
+            return 2;
+        }
+    }
+    // The name's frame-rate character: a digit, or 'a' for 10 on.
+    const char rate = base.fps < 10 ? char('0' + base.fps) : char('a' + base.fps - 10);
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
     std::string folder = out + "\\" + day;
@@ -57,7 +67,7 @@ int main(int argc, char** argv) {
                 audio = FrameImaBlocks(blocks, 256);
                 r.audioCodec = 3;
             }
-            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds));
+            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds), '0', '0', rate);
             std::string path = folder + "\\" + name;
             if (!WriteBytes(path, BuildDemoRecording(r, frames, &audio))) {
                 fprintf(stderr, "make_demo_card: cannot write %s\n", path.c_str());
