@@ -36,7 +36,8 @@ protected:
     void TearDown() override
     {
         window.DestroyWindow();
-        EXPECT_EQ(Sample::live.load(), 0);
+        slot.Clear();
+        EXPECT_EQ(Sample::live.load(), 0) << "a block freed twice or never";
     }
     void Put(int v) { slot.Put(window.m_hWnd, kNewest, 0, std::make_unique<Sample>(v)); }
     int Take()
