@@ -14,7 +14,6 @@
 #include "recordings/UnreachablePath.h"
 #include "app/MainKeys.h"
 #include "app/MainWindow.h"
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "playback/SnapshotFiles.h"
 #include "vehicle/FrameElapsedTime.h"
@@ -838,17 +837,17 @@ void CDlgPlayBkCtrl::CloseDecoder()
 
 void CDlgPlayBkCtrl::DropQueuedReports()
 {
-    // The frame that waits is freed now; so are the messages about it.
+    if (m_hWnd) {
+        // Their group number drops the ends too when they come.
+        MSG msg;
+        while (::PeekMessageW(&msg, m_hWnd, WM_CHANNEL_END, WM_CHANNEL_END, PM_REMOVE | PM_NOYIELD)) {
+        }
+        while (::PeekMessageW(&msg, m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE | PM_NOYIELD)) {
+        }
+        KillTimer(kFrameTimer);
+    }
+    // The frame that waits is freed now; the next one is told of afresh.
     reports.frames.Clear();
-    if (!m_hWnd)
-        return;
-    // Their group number drops the ends too when they come.
-    MSG msg;
-    while (::PeekMessageW(&msg, m_hWnd, WM_CHANNEL_END, WM_CHANNEL_END, PM_REMOVE | PM_NOYIELD)) {
-    }
-    while (::PeekMessageW(&msg, m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE | PM_NOYIELD)) {
-    }
-    KillTimer(kFrameTimer);
 }
 
 void CDlgPlayBkCtrl::OnStopButton()

@@ -9,7 +9,6 @@
 #include "testing/FakeEngine.h"
 #include "LanguageHolder.h"
 #include "app/MainWindow.h"
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "StringIds.h"
 #include "WindowTest.h"
