@@ -119,7 +119,7 @@ TEST_F(NewestBlockTest, ABlockNoWindowCanBeToldOfIsFreed)
     EXPECT_EQ(QueuedNotices(window.m_hWnd), 1);
 }
 
-// Workers put faster than a slow window takes: the window's queue never
+// Workers put much faster than a slow window takes: the window's queue never
 // holds more than one message about them, and every block is freed once.
 TEST_F(NewestBlockTest, ManyWorkersAndASlowWindow)
 {
@@ -130,10 +130,11 @@ TEST_F(NewestBlockTest, ManyWorkersAndASlowWindow)
         workers.emplace_back([&] {
             while (!stop) {
                 Put(++next);
-                std::this_thread::yield();
+                Sleep(1);  // a thousand a second or so each
             }
         });
     int taken = 0, most = 0;
+    bool collect = false;  // a block came while the window was busy
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 500) {
         MSG msg;
@@ -141,15 +142,14 @@ TEST_F(NewestBlockTest, ManyWorkersAndASlowWindow)
         while (PeekMessageW(&msg, window.m_hWnd, kNewest, kNewest, PM_REMOVE))
             ++notices;
         most = notices > most ? notices : most;
-        if (notices == 0)
+        if (notices == 0 && !collect)
             continue;
-        do {
-            const int v = Take();
-            if (v >= 0) {
-                ++taken;
-                Sleep(5);  // a slow window
-            }
-        } while (slot.Release());
+        EXPECT_FALSE(collect && notices > 0) << "a message about a block the window collects itself";
+        if (Take() >= 0) {
+            ++taken;
+            Sleep(5);  // a slow window
+        }
+        collect = slot.Release();
     }
     stop = true;
     for (auto& w : workers)
