@@ -23,6 +23,9 @@
 //                 position, the time label and the latitude
 //   slide P       clicks the position slider at P per mille of its width
 //                 with the mouse: the play goes there
+//   clicktime ID  left-clicks the button with id ID with the mouse and
+//                 prints the milliseconds until the rate label changes
+//                 (-1 when it does not within 10 s)
 // Exits 1 when the program's window or the control is not found.
 #include <windows.h>
 #include <commctrl.h>
@@ -37,6 +40,7 @@ namespace {
 const int kRecordList = 227;
 const int kPositionSlider = 229;
 const int kTimeLabel = 541;
+const int kRateLabel = 385;
 const int kLatitude = 306;
 const int kLongitude = 305;
 
@@ -123,7 +127,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: drive_player rows | click ID | tap ID | key VK | about | rclick ID [N] | lclick ID [N] | type VK... | "
-                        "dismiss | close | text ID | watch S | slide P\n");
+                        "dismiss | close | text ID | watch S | slide P | clicktime ID\n");
         return 2;
     }
     HWND top = nullptr;
@@ -242,6 +246,40 @@ int main(int argc, char** argv)
         SendMouse(MOUSEEVENTF_LEFTDOWN);
         Sleep(30);
         SendMouse(MOUSEEVENTF_LEFTUP);
+    } else if (strcmp(command, "clicktime") == 0) {
+        HWND slider = FindControl(top, kPositionSlider, L"msctls_trackbar32");
+        HWND rate = slider ? GetDlgItem(GetParent(slider), kRateLabel) : nullptr;
+        HWND button = FindControl(top, arg, L"Button");
+        if (!rate || !button) {
+            fprintf(stderr, "drive_player: no rate label or button %d\n", arg);
+            return 1;
+        }
+        wchar_t before[64] = {}, now[64] = {};
+        GetWindowTextW(rate, before, 64);
+        RECT r;
+        GetWindowRect(button, &r);
+        SetForegroundWindow(top);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMouse(MOUSEEVENTF_MOVE);
+        LARGE_INTEGER freq, t0, t;
+        QueryPerformanceFrequency(&freq);
+        QueryPerformanceCounter(&t0);
+        SendMouse(MOUSEEVENTF_LEFTDOWN);
+        SendMouse(MOUSEEVENTF_LEFTUP);
+        long ms = -1;
+        for (;;) {
+            QueryPerformanceCounter(&t);
+            const long spent = long((t.QuadPart - t0.QuadPart) * 1000 / freq.QuadPart);
+            GetWindowTextW(rate, now, 64);
+            if (wcscmp(now, before) != 0) {
+                ms = spent;
+                break;
+            }
+            if (spent > 10000)
+                break;
+            Sleep(2);
+        }
+        printf("%ld %ls\n", ms, now);
     } else if (strcmp(command, "close") == 0) {
         PostMessageW(top, WM_CLOSE, 0, 0);
     } else {

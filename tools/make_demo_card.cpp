@@ -1,7 +1,8 @@
-// make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]...
+// make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]... [--fps N]
 //                STREAMS OUT [LATITUDE LONGITUDE [east|west]]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
-// H.264, 25 frames a second, one minute each) and writes the card folder
+// H.264, 25 frames a second or N (1-35) with --fps, one minute each; the
+// file names tell the rate) and writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
@@ -27,7 +28,7 @@ using namespace recwriter;
 
 static int Usage() {
     fprintf(stderr,
-            "usage: make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]... "
+            "usage: make_demo_card [--start HHMMSS] [--first SECONDS] [--no-info C]... [--fps N] "
             "STREAMS OUT [LATITUDE LONGITUDE [east|west]]\n");
     return 2;
 }
@@ -41,6 +42,14 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if ((a == "--start" || a == "--first") && i + 1 < argc) {
             (a == "--start" ? base.startHms : first) = atoi(argv[++i]);
+            continue;
+        }
+        if (a == "--fps" && i + 1 < argc) {
+            base.fps = atoi(argv[++i]);
+            if (base.fps < 1 || base.fps > 35) {
+                fprintf(stderr, "make_demo_card: FPS %s is not 1-35\n", argv[i]);
+                return 2;
+            }
             continue;
         }
         if (a == "--no-info" && i + 1 < argc) {
@@ -64,6 +73,8 @@ int main(int argc, char** argv) {
         base.startLongitude = atof(args[3].c_str());
     }
     base.westward = direction && args[4] == "west";
+    // The name's frame-rate character: a digit, or 'a' for 10 on.
+    const char rate = base.fps < 10 ? char('0' + base.fps) : char('a' + base.fps - 10);
     char day[16];
     snprintf(day, sizeof(day), "%04d%02d%02d", base.year, base.month, base.day);
     std::string folder = out + "\\" + day;
@@ -100,7 +111,7 @@ int main(int argc, char** argv) {
                 audio = FrameImaBlocks(blocks, 256);
                 r.audioCodec = 3;
             }
-            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds));
+            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds), '0', '0', rate);
             std::string path = folder + "\\" + name;
             if (!WriteBytes(path, BuildDemoRecording(r, frames, &audio))) {
                 fprintf(stderr, "make_demo_card: cannot write %s\n", path.c_str());

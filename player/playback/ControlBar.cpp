@@ -18,6 +18,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
 
 extern HWND g_hMainWnd;
@@ -223,7 +224,9 @@ void CDlgPlayBkCtrl::SetRateLabel(const std::wstring& text)
 
 void CDlgPlayBkCtrl::SetTimeLabel(const wchar_t* text)
 {
-    if (m_hWnd)
+    // Written only when it changes: the frames come many times a second.
+    wchar_t shown[64] = {};
+    if (m_hWnd && (!::GetDlgItemTextW(m_hWnd, IDC_TIME_LABEL, shown, 64) || std::wcscmp(shown, text) != 0))
         ::SetDlgItemTextW(m_hWnd, IDC_TIME_LABEL, text);
 }
 

@@ -15,9 +15,9 @@
 #include "recordings/UnreachablePath.h"
 #include "app/MainKeys.h"
 #include "app/MainWindow.h"
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "playback/SnapshotFiles.h"
+#include "vehicle/FrameElapsedTime.h"
 #include "StringIds.h"
 #include "WaitCursor.h"
 
@@ -36,6 +36,8 @@ const UINT_PTR kNextFileTimer = 2;
 const UINT kNextFileMs = 1000;
 const UINT_PTR kMapTimer = 4;
 const UINT kMapMs = 300;
+// Collects an information frame that came while the panel was busy.
+const UINT_PTR kFrameTimer = 5;
 
 // The record's start or end as hour, minute, second.
 void StartOf(const FileRecord& r, int out[3])
@@ -321,6 +323,7 @@ void CDlgPlayBkCtrl::NewReportGroup()
 {
     reports.window = m_hWnd;
     reports.Next();
+    m_frameTimeShown = false;
 }
 
 void CDlgPlayBkCtrl::Replay(const std::vector<int>& slots)
@@ -583,9 +586,17 @@ void CDlgPlayBkCtrl::OnTimer(Message& m)
                 positionSlider.SetPos(ms, true);
                 positionSlider.Invalidate();
             }
-            const std::wstring time = PlayTimeText(ms) + CString::FromAnsi(g_Settings.totalTimeText);
-            SetTimeLabel(time.c_str());
+            // The frames' clock tells the time while they come; a group
+            // without frames (or before its first) shows the play time.
+            if (!m_frameTimeShown) {
+                const std::wstring time = PlayTimeText(ms) + CString::FromAnsi(g_Settings.totalTimeText);
+                SetTimeLabel(time.c_str());
+            }
         }
+        break;
+    case kFrameTimer:
+        KillTimer(kFrameTimer);
+        ShowNewestFrame();
         break;
     case kNextFileTimer:
         KillTimer(kNextFileTimer);
@@ -605,30 +616,41 @@ void CDlgPlayBkCtrl::OnTimer(Message& m)
 
 void CDlgPlayBkCtrl::OnInfoFrame(Message& m)
 {
-    // The copy is freed in every case, here.
     m.result = 0;
-    std::unique_ptr<InfoReport> frame = TakeBlock<InfoReport>(m);
-    WPARAM length = m.wParam;
-    // Frames queued right behind this one, with nothing else of this
-    // window's between them, come together: the newest wins and the others
-    // are dropped (a chart skips their samples). A window that fell behind
-    // works its queue off at once instead of drawing every frame it missed.
-    MSG next;
-    while (::PeekMessageW(&next, m_hWnd, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.message == WM_INFO_FRAME &&
-           ::PeekMessageW(&next, m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE | PM_NOYIELD)) {
-        Message newer{next.message, next.wParam, next.lParam};
-        std::unique_ptr<InfoReport> taken = TakeBlock<InfoReport>(newer);
-        if (taken && taken->group == reports.Current()) {
-            frame = std::move(taken);
-            length = next.wParam;
-        }
-    }
+    ShowNewestFrame();
+}
+
+void CDlgPlayBkCtrl::ShowNewestFrame()
+{
+    // The newest frame the engine handed on; those it replaced came while
+    // this window could not have shown them (a chart skips their samples).
+    std::unique_ptr<InfoReport> frame = reports.frames.Take();
     // A frame of another group, or of this one before a seek or the hold
     // at the start, shows a place the group is no longer at.
-    if (!frame || frame->group != reports.Current())
-        return;
-    vehicle.Show(reinterpret_cast<const uint8_t*>(&frame->frame), length < sizeof(InfoFrame) ? length : sizeof(InfoFrame),
-                 resyncPosition);
+    if (frame && frame->group == reports.Current())
+        ShowFrame(*frame);
+    // One that came while this one was shown is collected on a timer: the
+    // system makes timer messages only once the queue is empty, so input,
+    // painting and the position timer go first.
+    if (reports.frames.Release())
+        SetTimer(kFrameTimer, USER_TIMER_MINIMUM);
+}
+
+void CDlgPlayBkCtrl::ShowFrame(const InfoReport& report)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&report.frame);
+    const size_t length = report.length < sizeof(InfoFrame) ? report.length : sizeof(InfoFrame);
+    if (vehicle.Show(bytes, length, resyncPosition)) {
+        // The time label: how far into the group the frame's own clock lies.
+        const int seconds = FrameElapsedSeconds(bytes, groupStart);
+        if (seconds >= 0) {
+            const std::wstring time = PlayTimeText(seconds * 1000) + CString::FromAnsi(g_Settings.totalTimeText);
+            SetTimeLabel(time.c_str());
+            m_frameTimeShown = true;
+        }
+    }
+    if (frameShownHook)
+        frameShownHook();
 }
 
 bool CDlgPlayBkCtrl::RefreshGroupIndices()
@@ -821,17 +843,17 @@ void CDlgPlayBkCtrl::CloseDecoder()
 
 void CDlgPlayBkCtrl::DropQueuedReports()
 {
-    if (!m_hWnd)
-        return;
-    // Their group number drops them too when they come; this frees the
-    // frames' copies now.
-    MSG msg;
-    while (::PeekMessageW(&msg, m_hWnd, WM_CHANNEL_END, WM_CHANNEL_END, PM_REMOVE | PM_NOYIELD)) {
+    if (m_hWnd) {
+        // Their group number drops the ends too when they come.
+        MSG msg;
+        while (::PeekMessageW(&msg, m_hWnd, WM_CHANNEL_END, WM_CHANNEL_END, PM_REMOVE | PM_NOYIELD)) {
+        }
+        while (::PeekMessageW(&msg, m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE | PM_NOYIELD)) {
+        }
+        KillTimer(kFrameTimer);
     }
-    while (::PeekMessageW(&msg, m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE | PM_NOYIELD)) {
-        Message m{msg.message, msg.wParam, msg.lParam};
-        TakeBlock<InfoReport>(m);
-    }
+    // The frame that waits is freed now; the next one is told of afresh.
+    reports.frames.Clear();
 }
 
 void CDlgPlayBkCtrl::OnStopButton()

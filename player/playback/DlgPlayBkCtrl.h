@@ -33,6 +33,7 @@
 #include "vehicle/VehicleDisplay.h"
 #include "resource.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ public:
 
     // What the information frames show: the GPS panel, the charts, the map.
     VehicleDisplay vehicle;
+    // Called after each information frame the panel took (tests make the
+    // panel slow with it).
+    std::function<void()> frameShownHook;
 
     // Opens the group of the record at currentIndex (or the one remembered
     // for a previous/next step) and plays it.
@@ -177,6 +181,9 @@ private:
     void OnDestroy(Message& m);
     LRESULT OnChannelEnd(WPARAM wParam, LPARAM);
     void OnInfoFrame(Message& m);
+    // The newest information frame, if one waits, shown.
+    void ShowNewestFrame();
+    void ShowFrame(const InfoReport& report);
     LRESULT OnStepFrame(WPARAM, LPARAM);
     void OnPositionReleased(Message& m);
     void OnVolumeReleased(Message& m);
@@ -233,6 +240,8 @@ private:
 
     CFont m_timeFont;
 
+    // The time label follows the frames of this report group.
+    bool m_frameTimeShown = false;
     int m_selectedSlot = -1;  // the slot of the record the user chose
     // The path of each slot's record as matched (kept when its open
     // failed), to find the records again after the list changed.

@@ -1,6 +1,5 @@
 #include "playback/EngineCallbacks.h"
 
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 
 #include <cstring>
@@ -19,7 +18,7 @@ std::unique_ptr<InfoFrame> CopyInfoFrame(const uint8_t* data, uint32_t length)
 
 void CALLBACK InfoFrameCallback(const uint8_t* data, uint32_t length, uint32_t, uint32_t, void* user)
 {
-    const auto* sink = static_cast<const ReportSink*>(user);
+    auto* sink = static_cast<ReportSink*>(user);
     if (!sink)
         return;
     std::unique_ptr<InfoReport> report(new (std::nothrow) InfoReport);
@@ -27,8 +26,9 @@ void CALLBACK InfoFrameCallback(const uint8_t* data, uint32_t length, uint32_t, 
     if (!report || !copy)
         return;
     report->frame = *copy;
+    report->length = length;
     report->group = sink->Current();
-    PostBlock(sink->window, WM_INFO_FRAME, length, std::move(report));
+    sink->frames.Put(sink->window, WM_INFO_FRAME, 0, std::move(report));
 }
 
 void CALLBACK EndCallback(int channel, void* user)

@@ -1,6 +1,5 @@
 #include "playback/EngineCallbacks.h"
 
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "Wnd.h"
 
@@ -26,11 +25,10 @@ TEST(EngineCallbacks, TheInformationCopyTakesAtMostTheBlocksLength)
     EXPECT_EQ(none->speedKmh, 0);
 }
 
-TEST(EngineCallbacks, ReportsArePostedToThePanelsWindow)
+TEST(EngineCallbacks, ReportsAreHandedToThePanelsWindow)
 {
     CWnd window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 10, 10, nullptr, 0));
-    const size_t before = PendingBlockCount();
     ReportSink sink;
     sink.window = window.m_hWnd;
     sink.Next();
@@ -38,29 +36,34 @@ TEST(EngineCallbacks, ReportsArePostedToThePanelsWindow)
     InfoFrameCallback(data.data(), 48, 0, 0, &sink);
     EndCallback(2, &sink);
     sink.Next();  // a later group: the reports keep the number they were made with
-    EXPECT_EQ(PendingBlockCount(), before + 1);
 
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, window.m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE));
-    std::unique_ptr<InfoReport> frame = TakeBlock<InfoReport>(Message{msg.message, msg.wParam, msg.lParam});
+    std::unique_ptr<InfoReport> frame = sink.frames.Take();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->frame.year, 7);
     EXPECT_EQ(frame->group, 1u);
-    EXPECT_EQ(msg.wParam, 48u);
-    // A short block says how short it is.
+    EXPECT_EQ(frame->length, 48u);
+    EXPECT_FALSE(sink.frames.Release());
+    // Frames that come before the window took the last: the newest waits,
+    // with one message. A short block says how short it is.
+    data[0] = 8;
+    InfoFrameCallback(data.data(), 48, 0, 0, &sink);
     InfoFrameCallback(data.data(), 20, 0, 0, &sink);
     ASSERT_TRUE(PeekMessageW(&msg, window.m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE));
-    EXPECT_EQ(msg.wParam, 20u);
-    frame = TakeBlock<InfoReport>(Message{msg.message, msg.wParam, msg.lParam});
+    EXPECT_FALSE(PeekMessageW(&msg, window.m_hWnd, WM_INFO_FRAME, WM_INFO_FRAME, PM_REMOVE));
+    frame = sink.frames.Take();
     ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->length, 20u);
+    EXPECT_EQ(frame->frame.year, 8);
     EXPECT_EQ(frame->group, 2u);
+    EXPECT_FALSE(sink.frames.Release());
     ASSERT_TRUE(PeekMessageW(&msg, window.m_hWnd, WM_CHANNEL_END, WM_CHANNEL_END, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 2u);
     EXPECT_EQ(msg.lParam, 1);
-    EXPECT_EQ(PendingBlockCount(), before);
 
     // No window to take it: the copy is freed at once.
     window.DestroyWindow();
     InfoFrameCallback(data.data(), 48, 0, 0, &sink);
-    EXPECT_EQ(PendingBlockCount(), before);
+    EXPECT_FALSE(sink.frames.Waiting());
 }

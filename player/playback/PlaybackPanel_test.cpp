@@ -9,7 +9,6 @@
 #include "testing/FakeEngine.h"
 #include "LanguageHolder.h"
 #include "app/MainWindow.h"
-#include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "StringIds.h"
 #include "WindowTest.h"
@@ -270,16 +269,15 @@ TEST_F(PlaybackPanelTest, AChannelThatFailsToOpenIsDroppedAndNoneOpenStops)
 TEST_F(PlaybackPanelTest, AReportQueuedBeforeAStopIsDropped)
 {
     TwoGroups();
-    const size_t blocks = PendingBlockCount();
     PlayIndex(0);
     // The last channels end and frames arrive just before STOP is pressed.
     for (int k = 0; k < 4; ++k)
         fake_engine::ReportEnd(k);
     fake_engine::ReportInfoFrame();
-    EXPECT_EQ(PendingBlockCount(), blocks + 1);
+    EXPECT_TRUE(panel->reports.frames.Waiting());
     SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
                  reinterpret_cast<LPARAM>(panel->GetDlgItem(IDC_STOP)));
-    EXPECT_EQ(PendingBlockCount(), blocks);
+    EXPECT_FALSE(panel->reports.frames.Waiting());
     wintest::Pump(300);
     EXPECT_EQ(Count("CreateDecoder"), 1);  // no next recording
     EXPECT_EQ(panel->decoder, nullptr);
@@ -714,11 +712,9 @@ TEST_F(PlaybackPanelTest, ReversePlayHeldAtTheStartLeadsWithAnOpenPlayingChannel
     EXPECT_EQ(Fake().calls.back().name, "Pause");
     EXPECT_EQ(Fake().calls.back().a, 0);
     // Information comes from the lead again.
-    const size_t blocks = PendingBlockCount();
     fake_engine::ReportInfoFrame();
-    EXPECT_EQ(PendingBlockCount(), blocks + 1);
-    wintest::Pump(200);
-    EXPECT_EQ(PendingBlockCount(), blocks);
+    EXPECT_TRUE(panel->reports.frames.Waiting());
+    EXPECT_TRUE(wintest::PumpUntil([&] { return !panel->reports.frames.Waiting(); }, 2000));
 }
 
 // The slider and the total span the group, from its earliest start to its

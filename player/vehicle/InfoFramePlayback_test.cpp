@@ -494,12 +494,12 @@ TEST_F(InfoFramePlaybackTest, FramesReachThePanelAtEveryIFrameRateAndAfterASeek)
 
 // (After the drives: the map starts with the first main window of the
 // test program, and the drives look at it.)
-// Frames that queue up while the window is busy come together: the newest
-// is shown and the others are dropped (the charts skip their samples), so a
-// window that fell behind works its queue off at once. Frames with anything
-// else of the window's between them each count. The GPS panel writes a text
-// only when it changed.
-TEST_F(InfoFramePlaybackTest, FramesQueuedTogetherComeTogetherAndOnlyChangesAreWritten)
+// Frames that come before the panel took the one before them replace it:
+// the newest is shown and the others are dropped (the charts skip their
+// samples), so a panel that fell behind never works off a backlog. A frame
+// that comes once the panel took the one before counts. The GPS panel
+// writes a text only when it changed.
+TEST_F(InfoFramePlaybackTest, FramesComingBeforeThePanelTookTheLastReplaceItAndOnlyChangesAreWritten)
 {
     dlg->searchPanel.SetSimplifiedChinese();   // km/h
     g_Settings.firstInfoSeen = 1;
@@ -514,19 +514,25 @@ TEST_F(InfoFramePlaybackTest, FramesQueuedTogetherComeTogetherAndOnlyChangesAreW
         std::vector<uint8_t> block = recwriter::InfoBlock(f, 48);
         InfoFrameCallback(block.data(), 48, 0, 0, &Panel().reports);
     };
+    auto shown = [&](size_t samples) {
+        return PumpUntil([&] { return speeds.size() >= samples && !Panel().reports.frames.Waiting(); }, 3000);
+    };
     for (unsigned speed : {30u, 31u, 32u})
         post(speed);
-    Pump(300);
+    EXPECT_TRUE(shown(before + 1));
+    Pump(100);
     EXPECT_EQ(Gps(IDC_GPS_SPEED), L"32");
     EXPECT_EQ(speeds.size(), before + 1);
     EXPECT_EQ(speeds.front().y, 32);
     EXPECT_EQ(PendingBlockCount(), blocks);
 
     post(33);
-    PostMessageW(Panel().m_hWnd, WM_NULL, 0, 0);
+    EXPECT_TRUE(shown(before + 2));
     post(34);
-    Pump(300);
+    EXPECT_TRUE(shown(before + 3));
+    Pump(100);
     EXPECT_EQ(speeds.size(), before + 3);
+    EXPECT_EQ(speeds.front().y, 34);
     EXPECT_EQ(Gps(IDC_GPS_SPEED), L"34");
     EXPECT_TRUE(StartsWith(Gps(IDC_GPS_LATITUDE), L"22.5")) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
 
@@ -544,4 +550,53 @@ TEST_F(InfoFramePlaybackTest, FramesQueuedTogetherComeTogetherAndOnlyChangesAreW
     EXPECT_EQ(speedWrites.count, 1);
     EXPECT_EQ(latitudeWrites.count, 0);
     EXPECT_EQ(Gps(IDC_GPS_SPEED), L"35");
+}
+
+// A panel too slow for the frames of a fast rate (each frame takes it
+// 30 ms, and the third FASTER hands on one every 13 ms) with the engine's
+// own threads: the position slider goes on moving with its timer, the time
+// label with the frames' clock, the GPS panel with the frames, and a click
+// of the mouse on PAUSE is acted on.
+TEST_F(InfoFramePlaybackTest, ASlowPanelFollowsThePlayAndAnswersAtAFastRate)
+{
+    dlg->searchPanel.SetSimplifiedChinese();
+    Play(Drive(22.5, 114.0, false), 60);
+    int taken = 0;
+    Panel().frameShownHook = [&] {
+        ++taken;
+        Sleep(30);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 500; }, 5000));
+    for (int k = 0; k < 3; ++k)
+        Panel().Faster();
+    ASSERT_TRUE(PumpUntil([&] { return taken > 10; }, 5000)) << "the frames do not reach the panel";
+
+    HWND slider = Panel().positionSlider.m_hWnd;
+    auto position = [&] { return int(SendMessageW(slider, TBM_GETPOS, 0, 0)); };
+    for (int i = 0; i < 5; ++i) {
+        const int from = position();
+        const std::wstring label = TimeLabel(), latitude = Gps(IDC_GPS_LATITUDE);
+        EXPECT_TRUE(PumpUntil([&] { return position() > from; }, 5000))
+            << i << ": the slider stands at " << from << ", the play time is " << PlayTime(Panel().decoder);
+        EXPECT_TRUE(PumpUntil([&] { return TimeLabel() != label; }, 5000))
+            << i << ": the time label stands at " << CString(label).ToAnsi();
+        EXPECT_TRUE(PumpUntil([&] { return Gps(IDC_GPS_LATITUDE) != latitude; }, 5000)) << i;
+    }
+    // The label tells the frames' time: near the play time, which runs
+    // ahead of the frames the slow panel takes.
+    const int labelSeconds = LabelSeconds(TimeLabel());
+    EXPECT_GE(labelSeconds, 1);
+    EXPECT_LE(labelSeconds, PlayTime(Panel().decoder) / 1000 + 1);
+
+    // A click of the mouse: through the system's input, which comes after
+    // every posted message.
+    HWND pause = Panel().GetDlgItem(IDC_PAUSE);
+    RECT r;
+    GetClientRect(pause, &r);
+    SetForegroundWindow(dlg->m_hWnd);
+    wintest::MouseToClient(pause, POINT{r.right / 2, r.bottom / 2});
+    wintest::MouseButton(true);
+    wintest::MouseButton(false);
+    EXPECT_TRUE(PumpUntil([&] { return Panel().paused != 0; }, 5000)) << "the click on PAUSE was not acted on";
+    Panel().frameShownHook = nullptr;
 }

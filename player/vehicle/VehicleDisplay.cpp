@@ -40,16 +40,16 @@ InfoFrameSettings CurrentSettings()
 
 }  // namespace
 
-void VehicleDisplay::Show(const uint8_t* data, size_t length, int& resyncPosition)
+bool VehicleDisplay::Show(const uint8_t* data, size_t length, int& resyncPosition)
 {
     if (!g_Settings.firstInfoSeen) {
         g_Settings.firstInfoSeen = 1;
-        return;
+        return false;
     }
     const InfoFrameReading r = ReadInfoFrame(data, length, CurrentSettings(), ::GetTickCount(), resyncPosition,
                                              state, _MAP_ConvertGps);
     if (!r.complete)
-        return;
+        return false;
 
     // The charts take every frame; the acceleration axes as magnitudes.
     std::unique_ptr<AccelerationSample> a(new (std::nothrow) AccelerationSample);
@@ -86,6 +86,7 @@ void VehicleDisplay::Show(const uint8_t* data, size_t length, int& resyncPositio
     }
     if (gpsPanel)
         gpsPanel->Refresh();
+    return true;
 }
 
 bool VehicleDisplay::PlaceOnMap()

@@ -27,8 +27,9 @@ public:
     int markerShown = 0;
 
     // One information block of `length` bytes. The first frame after each
-    // open is passed over (AppSettings::firstInfoSeen).
-    void Show(const uint8_t* data, size_t length, int& resyncPosition);
+    // open is passed over (AppSettings::firstInfoSeen). true when it was
+    // shown: a whole frame, not the first.
+    bool Show(const uint8_t* data, size_t length, int& resyncPosition);
     // Once the map pane is ready: the vehicle, and a track with its start
     // marker. false while the map is not ready yet.
     bool PlaceOnMap();
