@@ -1,16 +1,6 @@
 #include "vehicle/FrameElapsedTime.h"
 
-namespace {
-
-const int kSecondsPerDay = 24 * 3600;
-
-}  // namespace
-
-int SecondsAcrossMidnight(const int from[3], const int to[3])
-{
-    const int seconds = (to[0] - from[0]) * 3600 + (to[1] - from[1]) * 60 + (to[2] - from[2]);
-    return seconds < 0 ? seconds + kSecondsPerDay : seconds;
-}
+#include "recordings/DayClock.h"
 
 int FrameElapsedSeconds(const uint8_t* frame, const int start[3])
 {
@@ -19,6 +9,7 @@ int FrameElapsedSeconds(const uint8_t* frame, const int start[3])
     const int clock[3] = {frame[3], frame[4], frame[5]};
     if (clock[0] > 23 || clock[1] > 59 || clock[2] > 59)
         return -1;
-    const int seconds = SecondsAcrossMidnight(start, clock);
+    const int seconds = SecondsFromTo(SecondsOfDay(start[0], start[1], start[2]),
+                                      SecondsOfDay(clock[0], clock[1], clock[2]));
     return seconds > kSecondsPerDay / 2 ? -1 : seconds;
 }

@@ -1,5 +1,7 @@
 #include "vehicle/FrameElapsedTime.h"
 
+#include "recordings/DayClock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,7 +20,8 @@ TEST(FrameElapsedTime, SecondsCountForwardsAcrossMidnight)
         {{10, 0, 1}, {10, 0, 0}, 86399},      // a second before: the next day
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SecondsAcrossMidnight(c.from, c.to), c.seconds)
+        EXPECT_EQ(SecondsFromTo(SecondsOfDay(c.from[0], c.from[1], c.from[2]), SecondsOfDay(c.to[0], c.to[1], c.to[2])),
+                  c.seconds)
             << c.from[0] << ":" << c.from[1] << ":" << c.from[2] << " to " << c.to[0] << ":" << c.to[1] << ":" << c.to[2];
 }
 
