@@ -109,9 +109,9 @@ TEST_F(MainDialogTest, LanguageSwitchRelabelsAndIsSaved)
         EXPECT_EQ(CString::WindowText(dlg->m_hWnd), c.title);
         EXPECT_EQ(g_Settings.languageCode, c.code);
     }
-    char buf[8] = {};
-    GetPrivateProfileStringA("LANGUAGE", "LAN_SELECT", "", buf, sizeof buf, g_Settings.ConfigPath().c_str());
-    EXPECT_STREQ(buf, "0");  // following the system stays stored as 0
+    wchar_t buf[8] = {};
+    GetPrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"", buf, 8, g_Settings.ConfigPath().c_str());
+    EXPECT_STREQ(buf, L"0");  // following the system stays stored as 0
 }
 
 TEST_F(MainDialogTest, KeysReachThePlaybackCommands)
@@ -239,7 +239,7 @@ TEST(MainDialog, StoredLanguageIsAppliedHalfASecondAfterStartUp)
     InitCommonControlsEx(&icc);
     AppSettings probe;
     probe.SetProgramFolder();
-    WritePrivateProfileStringA("LANGUAGE", "LAN_SELECT", "2", probe.ConfigPath().c_str());
+    WritePrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"2", probe.ConfigPath().c_str());
     {
         CTORQUELIANDlg dlg;
         g_Settings.mainDlg = &dlg;
@@ -252,7 +252,7 @@ TEST(MainDialog, StoredLanguageIsAppliedHalfASecondAfterStartUp)
         EXPECT_EQ(CString::WindowText(dlg.streamInfo.m_hWnd), L"碼流資訊");
         g_Settings.mainDlg = nullptr;
     }
-    DeleteFileA(probe.ConfigPath().c_str());
+    DeleteFileW(probe.ConfigPath().c_str());
 }
 
 TEST(MainDialog, GdiplusOutlivesTheImagesOfTheControls)
