@@ -330,3 +330,41 @@ TEST_F(MainDialogTest, ALanguageChangeKeepsTheOpenRecordingsDetails)
     dlg->searchPanel.SetEnglish();
     EXPECT_EQ(CString::WindowText(dlg->streamInfo.m_hWnd), L"Stream Information");
 }
+
+TEST_F(MainDialogTest, ALanguageChangeRelabelsTheRateLabelAtOnce)
+{
+    // The control panel drives a fake engine with a group open.
+    CDlgPlayBkCtrl& panel = dlg->playbackPage.controlPanel;
+    fake_engine::Reset();
+    panel.engine = &fake_engine::Table();
+    panel.engine->CreateDecoder(&panel.decoder);
+    panel.playState = kPlaying;
+    CDlgSearchPannel& search = dlg->searchPanel;
+    struct Step {
+        void (*act)(CDlgPlayBkCtrl& panel, CDlgSearchPannel& search);
+        const wchar_t* label;
+    } steps[] = {
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetSimplifiedChinese(); }, nullptr},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Pause(); }, L"暂停"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"PAUSE"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetTraditionalChinese(); }, L"暫停"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetSimplifiedChinese(); }, L"暂停"},
+        // A speed reads the same in every language.
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Play(); }, L"1X"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Rewind(); }, L"-2X"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"-2X"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Pause(); }, L"PAUSE"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetTraditionalChinese(); }, L"暫停"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.StopAll(); }, L"停止"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"STOP"},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        step.act(panel, search);
+        ++n;
+        if (step.label) {
+            EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), step.label) << "step " << n;
+        }
+    }
+    EXPECT_EQ(panel.decoder, nullptr);
+}
