@@ -8,6 +8,9 @@ ProfileReplaceHook g_profileBeforeReplace = nullptr;
 
 namespace {
 
+const int kReplaceAttempts = 5;
+const DWORD kReplaceRetryMs = 20;
+
 template <class Char>
 using Text = std::basic_string<Char>;
 
@@ -138,7 +141,7 @@ void SetValue(std::vector<Line<Char>>& lines, const Text<Char>& eol, const Profi
     }
     if (lines[last].end.empty())
         lines[last].end = eol;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, {key + Widen<Char>("=") + value, eol});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, Line<Char>{key + Widen<Char>("=") + value, eol});
 }
 
 template <class Char>
@@ -190,9 +193,16 @@ bool IsUtf16(const std::string& bytes)
            static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
+bool StartsUtf8(const std::string& bytes)
+{
+    return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+}
+
 // The new bytes of the file, in the file's own encoding.
 std::string NewBytes(const std::string& bytes, const std::vector<ProfileValue>& values)
 {
+    if (StartsUtf8(bytes))
+        return bytes.substr(0, 3) + WithProfileValues(bytes.substr(3), values);
     if (!IsUtf16(bytes))
         return WithProfileValues(bytes, values);
     std::wstring text((bytes.size() - 2) / 2, L'\0');
@@ -235,16 +245,26 @@ bool WriteProfileValues(const std::wstring& path, const std::vector<ProfileValue
     std::string bytes;
     if (!ReadWhole(path, bytes))
         return false;
+    const std::string newBytes = NewBytes(bytes, values);
+    if (newBytes == bytes)
+        return true;  // nothing changes: the file is left alone
     const std::wstring written = path + L".new";
-    if (!WriteAndFlush(written, NewBytes(bytes, values))) {
+    if (!WriteAndFlush(written, newBytes)) {
         ::DeleteFileW(written.c_str());
         return false;
     }
     if (g_profileBeforeReplace && !g_profileBeforeReplace(written, path))
         return false;
-    if (!::MoveFileExW(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileW(written.c_str());
-        return false;
+    // A program that holds the file open a moment (a scanner, an editor
+    // reading it) is waited for a little.
+    for (int attempt = 0;; ++attempt) {
+        if (::MoveFileExW(written.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = ::GetLastError();
+        if (attempt == kReplaceAttempts - 1 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED))
+            break;
+        ::Sleep(kReplaceRetryMs);
     }
-    return true;
+    ::DeleteFileW(written.c_str());
+    return false;
 }

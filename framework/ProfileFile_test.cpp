@@ -90,6 +90,7 @@ TEST(ProfileFile, TheSystemReadsWhatASaveWroteInEitherEncoding)
     } cases[] = {
         {"no file", ""},
         {"ANSI", kStored},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[MAP]\r\nMAP_SELECT=0\r\n"},
         {"UTF-16", std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)},
     };
     for (const Case& c : cases) {
@@ -161,6 +162,12 @@ TEST(ProfileFile, ASaveStoppedHalfWayLeavesTheOldSettingsWholeAndTheNextSaveGoes
     EXPECT_TRUE(next.SaveLanguage());
     EXPECT_TRUE(next.SaveMapSelect("0"));
     EXPECT_EQ(Get(ini), "[LANGUAGE]\r\nLAN_SELECT=2\r\n[BKGROUND]\r\nBK_COLOR=1\r\n[GPSFIX]\r\nFIX=1\r\n[MAP]\r\nMAP_SELECT=0\r\n");
+    EXPECT_EQ(Get(ini + L".new"), "<missing>");
+
+    // A save that changes nothing writes nothing.
+    g_profileBeforeReplace = StopBeforeReplacing;
+    EXPECT_TRUE(next.SaveLanguage());
+    g_profileBeforeReplace = nullptr;
     EXPECT_EQ(Get(ini + L".new"), "<missing>");
     DeleteFileW(ini.c_str());
     RemoveDirectoryW(dir.c_str());
