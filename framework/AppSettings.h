@@ -47,7 +47,8 @@ struct AppSettings {
     void LoadFrom(const std::wstring& programIni, const std::wstring& userIni);
     // Each save rewrites config.ini whole and replaces it in one step
     // (ProfileFile.h): stopped at any moment, it leaves the old settings or
-    // the new ones, never a part. False when the file was not changed.
+    // the new ones, never a part. False when it could not be saved (the
+    // file is then as it was).
     bool SaveLanguage() const;
     bool SaveMapSelect(const char* value) const;
 

@@ -5,10 +5,10 @@
 //
 // The text keeps its form: every line but the one of a changed key stays as
 // it is (comments, blank lines, spacing, order, line ends, an ANSI, UTF-8
-// or UTF-16 file). A changed key keeps its line and its spelling; a new key goes
-// after the last line of its section, a new section at the end. Sections and
-// keys match without regard to case and to blanks around them; the first
-// section of a name is the one read, and so the one written.
+// or UTF-16 file). A changed key keeps its line and its spelling; a new key
+// goes after the last line of its section, a new section at the end.
+// Sections and keys match without regard to case and to blanks around them;
+// the first section of a name is the one read, and so the one written.
 #pragma once
 
 #include <string>
