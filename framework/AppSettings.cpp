@@ -1,12 +1,14 @@
 #include "AppSettings.h"
 
 #include "AnsiPath.h"
+#include "ProfileFile.h"
 
 #include <windows.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 
 #include <cstdlib>
+#include <cwchar>
 
 AppSettings g_Settings;
 
@@ -33,6 +35,12 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(0, slash);
 }
 
+std::wstring FolderOf(const std::wstring& path)
+{
+    size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(0, slash);
+}
+
 std::string AnsiProgramPath()
 {
     // A folder the code page cannot spell goes by its short name, so that
@@ -49,36 +57,38 @@ std::string AnsiProgramPath()
 
 void AppSettings::SetProgramFolder()
 {
-    programFolder = FolderOf(AnsiProgramPath());
+    wchar_t path[1024] = {};
+    DWORD n = ::GetModuleFileNameW(nullptr, path, 1024);
+    programFolder = FolderOf(std::wstring(path, n < 1024 ? n : 0));
 }
 
-std::string AppSettings::ConfigPath() const
+std::wstring AppSettings::ConfigPath() const
 {
-    return programFolder + "\\config.ini";
+    return programFolder + L"\\config.ini";
 }
 
-std::string AppSettings::UserConfigPath()
+std::wstring AppSettings::UserConfigPath()
 {
-    char appData[MAX_PATH] = {};
-    if (!::SHGetSpecialFolderPathA(nullptr, appData, CSIDL_APPDATA, FALSE))
-        return std::string();
-    return std::string(appData) + "\\MERIDOXANT\\config.ini";
+    wchar_t appData[MAX_PATH] = {};
+    if (!::SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE))
+        return std::wstring();
+    return std::wstring(appData) + L"\\MERIDOXANT\\config.ini";
 }
 
 namespace {
 
-int ReadInt(const std::string& file, const char* section, const char* key, const char* def)
+int ReadInt(const std::wstring& file, const wchar_t* section, const wchar_t* key, const wchar_t* def)
 {
-    char buf[260] = {};
-    ::GetPrivateProfileStringA(section, key, def, buf, sizeof buf, file.c_str());
-    return std::atoi(buf);
+    wchar_t buf[260] = {};
+    ::GetPrivateProfileStringW(section, key, def, buf, 260, file.c_str());
+    return static_cast<int>(std::wcstol(buf, nullptr, 10));
 }
 
-bool WriteInt(const std::string& file, const char* section, const char* key, int value)
+std::string Decimal(int value)
 {
     char buf[16];
     wsprintfA(buf, "%d", value);
-    return ::WritePrivateProfileStringA(section, key, buf, file.c_str()) != 0;
+    return buf;
 }
 
 }  // namespace
@@ -88,35 +98,35 @@ void AppSettings::Load()
     LoadFrom(ConfigPath(), UserConfigPath());
 }
 
-void AppSettings::LoadFrom(const std::string& programIni, const std::string& userIni)
+void AppSettings::LoadFrom(const std::wstring& programIni, const std::wstring& userIni)
 {
     bool fromUser = false;
-    if (!userIni.empty() && ::PathFileExistsA(userIni.c_str())) {
+    if (!userIni.empty() && ::PathFileExistsW(userIni.c_str())) {
         // The per-user value moves into the program's file; the old file goes
         // only once its value was read and stored there, so it is never lost.
-        char buf[260] = {};
-        DWORD n = ::GetPrivateProfileStringA("LANGUAGE", "LAN_SELECT", "", buf, sizeof buf, userIni.c_str());
+        wchar_t buf[260] = {};
+        DWORD n = ::GetPrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"", buf, 260, userIni.c_str());
         if (n > 0) {
-            lanSelect = std::atoi(buf);
+            lanSelect = static_cast<int>(std::wcstol(buf, nullptr, 10));
             fromUser = true;
-            if (WriteInt(programIni, "LANGUAGE", "LAN_SELECT", lanSelect))
-                ::DeleteFileA(userIni.c_str());
+            if (WriteProfileValues(programIni, {{"LANGUAGE", "LAN_SELECT", Decimal(lanSelect)}}))
+                ::DeleteFileW(userIni.c_str());
         }
     }
     if (!fromUser)
-        lanSelect = ReadInt(programIni, "LANGUAGE", "LAN_SELECT", "0");
-    bkColor = ReadInt(programIni, "BKGROUND", "BK_COLOR", "0");
-    gpsFix = ReadInt(programIni, "GPSFIX", "FIX", "1");
-    mapSelect = ReadInt(programIni, "MAP", "MAP_SELECT", "0");
+        lanSelect = ReadInt(programIni, L"LANGUAGE", L"LAN_SELECT", L"0");
+    bkColor = ReadInt(programIni, L"BKGROUND", L"BK_COLOR", L"0");
+    gpsFix = ReadInt(programIni, L"GPSFIX", L"FIX", L"1");
+    mapSelect = ReadInt(programIni, L"MAP", L"MAP_SELECT", L"0");
 }
 
-void AppSettings::SaveLanguage() const
+bool AppSettings::SaveLanguage() const
 {
-    WriteInt(ConfigPath(), "LANGUAGE", "LAN_SELECT", lanSelect);
-    WriteInt(ConfigPath(), "GPSFIX", "FIX", gpsFix);
+    return WriteProfileValues(ConfigPath(), {{"LANGUAGE", "LAN_SELECT", Decimal(lanSelect)},
+                                             {"GPSFIX", "FIX", Decimal(gpsFix)}});
 }
 
-void AppSettings::SaveMapSelect(const char* value) const
+bool AppSettings::SaveMapSelect(const char* value) const
 {
-    ::WritePrivateProfileStringA("MAP", "MAP_SELECT", value ? value : "0", ConfigPath().c_str());
+    return WriteProfileValues(ConfigPath(), {{"MAP", "MAP_SELECT", value ? value : "0"}});
 }

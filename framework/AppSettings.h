@@ -30,7 +30,9 @@ struct AppSettings {
     int trackColor = 0;
     std::string totalTimeText = " / 00:00";
     int playRate = 0;
-    std::string programFolder;
+    // Folder of the running program, as the system spells it (it need not
+    // be one the ANSI code page can spell).
+    std::wstring programFolder;
     int bkColor = 0;
     int lanSelect = 0;
     int languageCode = 1;
@@ -42,18 +44,23 @@ struct AppSettings {
     // Reads the per-user file once (then deletes it) and config.ini.
     void Load();
     // The same with explicit files (tests).
-    void LoadFrom(const std::string& programIni, const std::string& userIni);
-    void SaveLanguage() const;
-    void SaveMapSelect(const char* value) const;
+    void LoadFrom(const std::wstring& programIni, const std::wstring& userIni);
+    // Each save rewrites config.ini whole and replaces it in one step
+    // (ProfileFile.h): stopped at any moment, it leaves the old settings or
+    // the new ones, never a part. False when it could not be saved (the
+    // file is then as it was).
+    bool SaveLanguage() const;
+    bool SaveMapSelect(const char* value) const;
 
-    std::string ConfigPath() const;
+    std::wstring ConfigPath() const;
     // The per-user file: application data + "\MERIDOXANT\config.ini".
-    static std::string UserConfigPath();
+    static std::wstring UserConfigPath();
 };
 
 // Folder part of a path: everything before the last backslash, or the whole
 // path when it has none.
 std::string FolderOf(const std::string& path);
+std::wstring FolderOf(const std::wstring& path);
 // The running program's path for the ANSI functions: as the code page
 // spells it, or by its short name where it cannot.
 std::string AnsiProgramPath();

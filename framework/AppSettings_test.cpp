@@ -1,31 +1,38 @@
 #include "AppSettings.h"
 
+#include "WString.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
+#include <cstring>
 
 namespace {
 
-std::string TempDir()
+std::wstring TempDir()
 {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string d = std::string(dir) + "zarv_settings_test";
-    CreateDirectoryA(d.c_str(), nullptr);
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring d = std::wstring(dir) + L"zarv_settings_test";
+    CreateDirectoryW(d.c_str(), nullptr);
     return d;
 }
 
-void WriteFile(const std::string& path, const char* text)
+void Put(const std::wstring& path, const char* text)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    CloseHandle(file);
 }
 
-std::string Read(const std::string& file, const char* section, const char* key)
+std::string Read(const std::wstring& file, const char* section, const char* key)
 {
-    char buf[64] = {};
-    GetPrivateProfileStringA(section, key, "<none>", buf, sizeof buf, file.c_str());
-    return buf;
+    const std::wstring s(section, section + strlen(section)), k(key, key + strlen(key));
+    wchar_t buf[64] = {};
+    GetPrivateProfileStringW(s.c_str(), k.c_str(), L"<none>", buf, 64, file.c_str());
+    return CString(buf).ToUtf8();
 }
 
 }  // namespace
@@ -64,13 +71,13 @@ TEST(AppSettings, FolderOfCutsAtTheLastBackslash)
 
 TEST(AppSettings, ConfigFileRoundTripsAndMissingKeysTakeDefaults)
 {
-    std::string dir = TempDir();
-    std::string ini = dir + "\\config.ini";
-    DeleteFileA(ini.c_str());
+    std::wstring dir = TempDir();
+    std::wstring ini = dir + L"\\config.ini";
+    DeleteFileW(ini.c_str());
 
     AppSettings s;
     s.programFolder = dir;
-    s.LoadFrom(ini, dir + "\\no-such-user.ini");
+    s.LoadFrom(ini, dir + L"\\no-such-user.ini");
     EXPECT_EQ(s.lanSelect, 0);
     EXPECT_EQ(s.bkColor, 0);
     EXPECT_EQ(s.gpsFix, 1);
@@ -85,50 +92,50 @@ TEST(AppSettings, ConfigFileRoundTripsAndMissingKeysTakeDefaults)
     EXPECT_EQ(Read(ini, "BKGROUND", "BK_COLOR"), "<none>");  // never written
 
     AppSettings t;
-    WritePrivateProfileStringA("BKGROUND", "BK_COLOR", "1", ini.c_str());
-    t.LoadFrom(ini, "");
+    WritePrivateProfileStringW(L"BKGROUND", L"BK_COLOR", L"1", ini.c_str());
+    t.LoadFrom(ini, L"");
     EXPECT_EQ(t.lanSelect, 3);
     EXPECT_EQ(t.gpsFix, 0);
     EXPECT_EQ(t.mapSelect, 3);
     EXPECT_EQ(t.bkColor, 1);
 
     // Text that is not a number reads as 0.
-    WriteFile(ini, "[MAP]\r\nMAP_SELECT=abc\r\n[GPSFIX]\r\nFIX=x\r\n");
-    t.LoadFrom(ini, "");
+    Put(ini, "[MAP]\r\nMAP_SELECT=abc\r\n[GPSFIX]\r\nFIX=x\r\n");
+    t.LoadFrom(ini, L"");
     EXPECT_EQ(t.mapSelect, 0);
     EXPECT_EQ(t.gpsFix, 0);
-    DeleteFileA(ini.c_str());
+    DeleteFileW(ini.c_str());
 }
 
 TEST(AppSettings, PerUserLanguageMovesIntoTheProgramFile)
 {
-    std::string dir = TempDir();
-    std::string ini = dir + "\\config.ini";
-    std::string user = dir + "\\user.ini";
-    WriteFile(ini, "[LANGUAGE]\r\nLAN_SELECT=1\r\n");
-    WriteFile(user, "[LANGUAGE]\r\nLAN_SELECT=2\r\n");
+    std::wstring dir = TempDir();
+    std::wstring ini = dir + L"\\config.ini";
+    std::wstring user = dir + L"\\user.ini";
+    Put(ini, "[LANGUAGE]\r\nLAN_SELECT=1\r\n");
+    Put(user, "[LANGUAGE]\r\nLAN_SELECT=2\r\n");
 
     AppSettings s;
     s.LoadFrom(ini, user);
     EXPECT_EQ(s.lanSelect, 2);
-    EXPECT_FALSE(GetFileAttributesA(user.c_str()) != INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(GetFileAttributesW(user.c_str()) != INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Read(ini, "LANGUAGE", "LAN_SELECT"), "2");
-    DeleteFileA(ini.c_str());
+    DeleteFileW(ini.c_str());
 }
 
 TEST(AppSettings, PerUserFileWithoutAValueIsKept)
 {
-    std::string dir = TempDir();
-    std::string ini = dir + "\\config.ini";
-    std::string user = dir + "\\user.ini";
-    WriteFile(ini, "[LANGUAGE]\r\nLAN_SELECT=3\r\n");
-    WriteFile(user, "[OTHER]\r\nX=1\r\n");
+    std::wstring dir = TempDir();
+    std::wstring ini = dir + L"\\config.ini";
+    std::wstring user = dir + L"\\user.ini";
+    Put(ini, "[LANGUAGE]\r\nLAN_SELECT=3\r\n");
+    Put(user, "[OTHER]\r\nX=1\r\n");
 
     AppSettings s;
     s.LoadFrom(ini, user);
     EXPECT_EQ(s.lanSelect, 3);  // the saved choice is not overwritten with 0
-    EXPECT_TRUE(GetFileAttributesA(user.c_str()) != INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(GetFileAttributesW(user.c_str()) != INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Read(ini, "LANGUAGE", "LAN_SELECT"), "3");
-    DeleteFileA(user.c_str());
-    DeleteFileA(ini.c_str());
+    DeleteFileW(user.c_str());
+    DeleteFileW(ini.c_str());
 }

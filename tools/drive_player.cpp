@@ -26,6 +26,10 @@
 //   clicktime ID  left-clicks the button with id ID with the mouse and
 //                 prints the milliseconds until the rate label changes
 //                 (-1 when it does not within 10 s)
+//   choose ID I [N]  picks item I of the drop-down list with id ID as a
+//                 user's pick does (547 is the language: 0 Simplified, 1
+//                 Traditional Chinese, 2 English); with N, N picks in turn
+//                 of item I and the one after it, each when the last is done
 // Exits 1 when the program's window or the control is not found.
 #include <windows.h>
 #include <commctrl.h>
@@ -127,7 +131,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2) {
         fprintf(stderr, "usage: drive_player rows | click ID | tap ID | key VK | about | rclick ID [N] | lclick ID [N] | type VK... | "
-                        "dismiss | close | text ID | watch S | slide P | clicktime ID\n");
+                        "dismiss | close | text ID | watch S | slide P | clicktime ID | "
+                        "choose ID I [N]\n");
         return 2;
     }
     HWND top = nullptr;
@@ -280,6 +285,22 @@ int main(int argc, char** argv)
             Sleep(2);
         }
         printf("%ld %ls\n", ms, now);
+    } else if (strcmp(command, "choose") == 0) {
+        HWND list = FindControl(top, arg, L"ComboBox");
+        if (!list) {
+            fprintf(stderr, "drive_player: no drop-down list %d\n", arg);
+            return 1;
+        }
+        const int item = argc > 3 ? atoi(argv[3]) : 0;
+        const int picks = argc > 4 ? atoi(argv[4]) : 1;
+        const int count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < picks; ++i) {
+            const int pick = count > 0 ? (item + i % 2) % count : item;
+            SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(pick), 0);
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(arg, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            if (!IsWindow(list))
+                return 1;  // the program is gone
+        }
     } else if (strcmp(command, "close") == 0) {
         PostMessageW(top, WM_CLOSE, 0, 0);
     } else {

@@ -109,9 +109,9 @@ TEST_F(MainDialogTest, LanguageSwitchRelabelsAndIsSaved)
         EXPECT_EQ(CString::WindowText(dlg->m_hWnd), c.title);
         EXPECT_EQ(g_Settings.languageCode, c.code);
     }
-    char buf[8] = {};
-    GetPrivateProfileStringA("LANGUAGE", "LAN_SELECT", "", buf, sizeof buf, g_Settings.ConfigPath().c_str());
-    EXPECT_STREQ(buf, "0");  // following the system stays stored as 0
+    wchar_t buf[8] = {};
+    GetPrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"", buf, 8, g_Settings.ConfigPath().c_str());
+    EXPECT_STREQ(buf, L"0");  // following the system stays stored as 0
 }
 
 TEST_F(MainDialogTest, KeysReachThePlaybackCommands)
@@ -239,7 +239,7 @@ TEST(MainDialog, StoredLanguageIsAppliedHalfASecondAfterStartUp)
     InitCommonControlsEx(&icc);
     AppSettings probe;
     probe.SetProgramFolder();
-    WritePrivateProfileStringA("LANGUAGE", "LAN_SELECT", "2", probe.ConfigPath().c_str());
+    WritePrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"2", probe.ConfigPath().c_str());
     {
         CTORQUELIANDlg dlg;
         g_Settings.mainDlg = &dlg;
@@ -252,7 +252,7 @@ TEST(MainDialog, StoredLanguageIsAppliedHalfASecondAfterStartUp)
         EXPECT_EQ(CString::WindowText(dlg.streamInfo.m_hWnd), L"碼流資訊");
         g_Settings.mainDlg = nullptr;
     }
-    DeleteFileA(probe.ConfigPath().c_str());
+    DeleteFileW(probe.ConfigPath().c_str());
 }
 
 TEST(MainDialog, GdiplusOutlivesTheImagesOfTheControls)
@@ -329,4 +329,42 @@ TEST_F(MainDialogTest, ALanguageChangeKeepsTheOpenRecordingsDetails)
     // Nothing open: the heading.
     dlg->searchPanel.SetEnglish();
     EXPECT_EQ(CString::WindowText(dlg->streamInfo.m_hWnd), L"Stream Information");
+}
+
+TEST_F(MainDialogTest, ALanguageChangeRelabelsTheRateLabelAtOnce)
+{
+    // The control panel drives a fake engine with a group open.
+    CDlgPlayBkCtrl& panel = dlg->playbackPage.controlPanel;
+    fake_engine::Reset();
+    panel.engine = &fake_engine::Table();
+    panel.engine->CreateDecoder(&panel.decoder);
+    panel.playState = kPlaying;
+    CDlgSearchPannel& search = dlg->searchPanel;
+    struct Step {
+        void (*act)(CDlgPlayBkCtrl& panel, CDlgSearchPannel& search);
+        const wchar_t* label;
+    } steps[] = {
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetSimplifiedChinese(); }, nullptr},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Pause(); }, L"暂停"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"PAUSE"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetTraditionalChinese(); }, L"暫停"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetSimplifiedChinese(); }, L"暂停"},
+        // A speed reads the same in every language.
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Play(); }, L"1X"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Rewind(); }, L"-2X"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"-2X"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.Pause(); }, L"PAUSE"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetTraditionalChinese(); }, L"暫停"},
+        {[](CDlgPlayBkCtrl& p, CDlgSearchPannel&) { p.StopAll(); }, L"停止"},
+        {[](CDlgPlayBkCtrl&, CDlgSearchPannel& s) { s.SetEnglish(); }, L"STOP"},
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        step.act(panel, search);
+        ++n;
+        if (step.label) {
+            EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), step.label) << "step " << n;
+        }
+    }
+    EXPECT_EQ(panel.decoder, nullptr);
 }

@@ -126,6 +126,7 @@ void CDlgPlayBkCtrl::RelabelButtons()
     LanguageHolder* lang = Language();
     notice.language = lang;
     notice.RelabelButtons();
+    RelabelRate();
     if (!lang)
         return;
     for (int i = 0; i < kButtonCount; ++i)

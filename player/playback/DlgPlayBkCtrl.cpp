@@ -429,7 +429,7 @@ void CDlgPlayBkCtrl::PlayAll()
     rateExponent = 0;
     g_Settings.playRate = 0;
     SetTimer(kPositionTimer, kPositionMs);
-    ShowRate();
+    ShowRateLabel(RateLabel::Forward);
 }
 
 void CDlgPlayBkCtrl::UpdateListPage()
@@ -487,12 +487,7 @@ void CDlgPlayBkCtrl::ApplyRate(const RateResult& r)
             engine->SetPlayRate(decoder, step.value, step.reverse);
         }
     }
-    switch (r.label) {
-    case RateLabel::Unchanged: break;
-    case RateLabel::Forward: ShowRate(); break;
-    case RateLabel::Reverse: ShowReverseRate(); break;
-    case RateLabel::Paused: SetRateLabel(Language() ? Language()->Text(IDS_PAUSE) : CString(L"PAUSE")); break;
-    }
+    ShowRateLabel(r.label);
     g_Settings.playRate = rateExponent;
 }
 
@@ -543,14 +538,32 @@ void CDlgPlayBkCtrl::Rewind()
     RunRateCommand(RewindCommand);
 }
 
-void CDlgPlayBkCtrl::ShowRate()
+void CDlgPlayBkCtrl::ShowRateLabel(RateLabel label)
 {
-    SetRateLabel(ForwardRateText(rateExponent, pictureMs, cameraFile));
+    switch (label) {
+    case RateLabel::Unchanged:
+        return;
+    case RateLabel::Forward:
+        SetRateLabel(ForwardRateText(rateExponent, pictureMs, cameraFile));
+        break;
+    case RateLabel::Reverse:
+        SetRateLabel(ReverseRateText(rateExponent));
+        break;
+    case RateLabel::Paused:
+        SetRateLabel(Language() ? Language()->Text(IDS_PAUSE) : CString(L"PAUSE"));
+        break;
+    case RateLabel::Stopped:
+        SetRateLabel(Language() ? Language()->Text(IDS_STOP) : CString(L"STOP"));
+        break;
+    }
+    m_rateLabelSays = label;
 }
 
-void CDlgPlayBkCtrl::ShowReverseRate()
+void CDlgPlayBkCtrl::RelabelRate()
 {
-    SetRateLabel(ReverseRateText(rateExponent));
+    // The speeds read the same in every language; PAUSE and STOP are words.
+    if (m_rateLabelSays == RateLabel::Paused || m_rateLabelSays == RateLabel::Stopped)
+        ShowRateLabel(m_rateLabelSays);
 }
 
 // --- Seeking and following the position ------------------------------------
@@ -782,7 +795,7 @@ void CDlgPlayBkCtrl::StopAll()
 
 void CDlgPlayBkCtrl::ShowStopped()
 {
-    SetRateLabel(Language() ? Language()->Text(IDS_STOP) : CString(L"STOP"));
+    ShowRateLabel(RateLabel::Stopped);
 }
 
 void CDlgPlayBkCtrl::StopBeforeAnotherGroup()

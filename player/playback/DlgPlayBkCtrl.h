@@ -143,7 +143,8 @@ public:
     // A BMP file of the picture of every playing channel among slots 0-3,
     // beside its recording; the notice lists each file saved or not.
     void CaptureSnapshot();
-    // The buttons' tool tips in the current language.
+    // The buttons' tool tips and the rate label's PAUSE or STOP in the
+    // current language (a language change).
     void RelabelButtons();
     // Full screen: the page over the main window, the other panels hidden.
     void EnterFullScreen();
@@ -228,8 +229,10 @@ private:
     void ApplyRate(const RateResult& r);
     // A rate command on the rate state as it is now, applied to the engine.
     void RunRateCommand(RateResult (*command)(RateState&));
-    void ShowRate();
-    void ShowReverseRate();
+    // The rate label says `label` (Unchanged: leaves it), remembered so
+    // that a language change says it again in the new language.
+    void ShowRateLabel(RateLabel label);
+    void RelabelRate();
     void SetRateLabel(const std::wstring& text);
     void SetTimeLabel(const wchar_t* text);
     int RecordsPerListPage() const;
@@ -243,6 +246,8 @@ private:
     // The time label follows the frames of this report group.
     bool m_frameTimeShown = false;
     int m_selectedSlot = -1;  // the slot of the record the user chose
+    // What the rate label says; Unchanged while it shows the resource's text.
+    RateLabel m_rateLabelSays = RateLabel::Unchanged;
     // The path of each slot's record as matched (kept when its open
     // failed), to find the records again after the list changed.
     std::wstring m_recordPath[kSlots];

@@ -33,7 +33,9 @@ struct EngineStep {
     bool operator==(const EngineStep& o) const { return op == o.op && value == o.value && reverse == o.reverse; }
 };
 
-enum class RateLabel { Unchanged, Forward, Reverse, Paused };
+// What the rate label says: the forward or backward speed, PAUSE or STOP
+// (no command gives Stopped: stopping shows it).
+enum class RateLabel { Unchanged, Forward, Reverse, Paused, Stopped };
 
 struct RateResult {
     std::vector<EngineStep> steps;

@@ -19,6 +19,7 @@ std::wstring Label(const RateState& s, const RateResult& r, const std::wstring& 
     case RateLabel::Forward: return ForwardRateText(s.rateExponent);
     case RateLabel::Reverse: return ReverseRateText(s.rateExponent);
     case RateLabel::Paused: return L"PAUSE";
+    case RateLabel::Stopped: return L"STOP";
     case RateLabel::Unchanged: break;
     }
     return before;

@@ -814,7 +814,7 @@ TEST(PlaybackProgram, AMapProviderChangeRestartsTheProgramOnTheSameRecordings)
         }
     }
     // The provider chosen was saved beside the program: not for the next tests.
-    DeleteFileA(g_Settings.ConfigPath().c_str());
+    DeleteFileW(g_Settings.ConfigPath().c_str());
 }
 
 namespace {

@@ -28,5 +28,5 @@ void CloseMainDialog(CTORQUELIANDlg* dlg)
     delete dlg;
     g_Settings.mainDlg = nullptr;
     g_Settings.searchRoot.clear();
-    DeleteFileA(g_Settings.ConfigPath().c_str());
+    DeleteFileW(g_Settings.ConfigPath().c_str());
 }

@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -67,17 +66,17 @@ protected:
         InitCommonControlsEx(&icc);
         saved = g_Settings;
         g_Settings.language = &language;
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        g_Settings.programFolder = std::string(temp) + "zarv-side-panels";
-        CreateDirectoryA(g_Settings.programFolder.c_str(), nullptr);
-        DeleteFileA(g_Settings.ConfigPath().c_str());
+        wchar_t temp[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        g_Settings.programFolder = std::wstring(temp) + L"zarv-side-panels";
+        CreateDirectoryW(g_Settings.programFolder.c_str(), nullptr);
+        DeleteFileW(g_Settings.ConfigPath().c_str());
         SetLanguage(1, 1);
     }
     void TearDown() override
     {
-        DeleteFileA(g_Settings.ConfigPath().c_str());
-        RemoveDirectoryA(g_Settings.programFolder.c_str());
+        DeleteFileW(g_Settings.ConfigPath().c_str());
+        RemoveDirectoryW(g_Settings.programFolder.c_str());
         g_Settings = saved;
         g_hMainWnd = nullptr;
         SetRelaunchOnExit(false);
@@ -89,8 +88,17 @@ protected:
     }
     std::string ConfigText() const
     {
-        std::ifstream in(g_Settings.ConfigPath());
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string text;
+        HANDLE file = CreateFileW(g_Settings.ConfigPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return text;
+        char buffer[1024];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+        CloseHandle(file);
+        return text;
     }
 
     AppSettings saved;
