@@ -1,6 +1,7 @@
-// make_demo_card STREAMS OUT [LATITUDE LONGITUDE]
+// make_demo_card [--fps N] STREAMS OUT [LATITUDE LONGITUDE]
 // Reads STREAMS/chC-R.h264 (channel C = 1..4, recording R = 0, 1: Annex B
-// H.264, 25 frames a second, one minute each) and writes the card folder
+// H.264, 25 frames a second or the N given, 1 to 35, one minute each) and
+// writes the card folder
 // OUT/YYYYMMDD with one record file per channel and recording. Sound comes
 // from STREAMS/chC-R.g726 (raw G.726, 40 kbit/s) or STREAMS/chC-R.ima.wav
 // (IMA ADPCM in 256-byte blocks) where one is there. The drive starts at
@@ -12,17 +13,25 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <string>
 
 using namespace recwriter;
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        fprintf(stderr, "usage: make_demo_card STREAMS OUT [LATITUDE LONGITUDE]\n");
+    DemoRecording base;
+    if (argc > 2 && strcmp(argv[1], "--fps") == 0) {
+        base.fps = atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if ((argc != 3 && argc != 5) || base.fps < 1 || base.fps > 35) {
+        fprintf(stderr, "usage: make_demo_card [--fps N] STREAMS OUT [LATITUDE LONGITUDE]\n");
         return 2;
     }
+    // The file name tells the frame rate: a digit, or 'a' for 10 and on.
+    const char rateCode = char(base.fps < 10 ? '0' + base.fps : 'a' + base.fps - 10);
     std::string streams = argv[1], out = argv[2];
-    DemoRecording base;
     if (argc == 5) {
         base.startLatitude = atof(argv[3]);
         base.startLongitude = atof(argv[4]);
@@ -57,7 +66,8 @@ int main(int argc, char** argv) {
                 audio = FrameImaBlocks(blocks, 256);
                 r.audioCodec = 3;
             }
-            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds));
+            std::string name = RecordFileName(channel, r.startHms, AddSecondsHms(r.startHms, r.seconds), '0', '0',
+                                              rateCode);
             std::string path = folder + "\\" + name;
             if (!WriteBytes(path, BuildDemoRecording(r, frames, &audio))) {
                 fprintf(stderr, "make_demo_card: cannot write %s\n", path.c_str());

@@ -396,7 +396,9 @@ int CPlayer::RunThread() {
             // Backward play does nothing on a camera file: rest, don't spin.
             uint32_t rest = !reverse_ ? NormalStep() : !IsCamera() ? ReverseStep() : kIdleMs;
             hold.Unlock();
-            if (rest) Rest(rest);
+            // A slow step may show a picture for many seconds: the rest
+            // still ends in time for the redraw below.
+            if (rest) Rest(std::min(rest, kRedrawMs));
             else SwitchToThread();
         }
         uint32_t now = Now();
