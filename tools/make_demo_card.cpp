@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(out.c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
     for (int channel = 1; channel <= 4; ++channel) {
+        int offset = 0;   // the second recording starts where the first ends
         for (int rec = 0; rec < 2; ++rec) {
             std::string in = streams + "\\ch" + std::to_string(channel) + "-" + std::to_string(rec) + ".h264";
             std::vector<uint8_t> stream;
@@ -52,9 +53,10 @@ int main(int argc, char** argv) {
             std::vector<H264Frame> frames = SplitAnnexB(stream);
             DemoRecording r = base;
             r.channel = channel;
-            r.startHms = AddSecondsHms(base.startHms, rec * base.seconds);
-            r.routeOffset = rec * base.seconds;
+            r.startHms = AddSecondsHms(base.startHms, offset);
+            r.routeOffset = offset;
             r.seconds = int(frames.size() / size_t(r.fps));
+            offset += r.seconds;
             // Sound, where the streams have it.
             AudioFrames audio;
             std::vector<uint8_t> bytes, blocks;
