@@ -27,7 +27,7 @@ uint32_t ForwardIntervalMs(uint32_t baseMs, int32_t rate, bool cameraFile) {
     if (rate > (cameraFile ? 4 : 3)) {
         // I-frames only (recorder), or every picture (camera), halved.
         uint32_t ms = Halve(baseMs, rate - 2);
-        if (rate < 8 && ms < uint32_t(8 - rate)) ms = uint32_t(8 - rate);
+        if (cameraFile && rate < 8 && ms < uint32_t(8 - rate)) ms = uint32_t(8 - rate);
         return ms > kResyncIntervalMs ? kShowAtOnceMs : ms;
     }
     if (baseMs > kResyncIntervalMs) return kShowAtOnceMs;   // a gap in the recording

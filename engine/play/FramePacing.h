@@ -19,9 +19,10 @@ uint32_t IntervalMs(uint64_t earlier, uint64_t later);
 //   (40 - 8·rate) / 40), rounded to the ms: at 40 ms that takes 9 (8) ms
 //   a step off, at any other interval the same share.
 // - The faster steps (recorder: I-frames only, `baseMs` their spacing)
-//   halve the interval rate - 2 times, but keep 8 - rate ms at least: in
-//   whole ms the fastest step (0: as fast as the pictures decode) and each
-//   one below it stay apart.
+//   halve the interval rate - 2 times. A camera file's keep 8 - rate ms at
+//   least: in whole ms its fastest step (0: as fast as the pictures decode)
+//   and each one below it stay apart at any picture rate. (A recorder's
+//   I-frames a second or so apart halve into distinct ms anyway.)
 // - Slow steps show each picture 2·|rate| times as long, also beyond
 //   kResyncIntervalMs.
 // A gap in the recording (`baseMs` above kResyncIntervalMs), or a fast
