@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(out.c_str(), nullptr);
     CreateDirectoryA(folder.c_str(), nullptr);
     for (int channel = 1; channel <= 4; ++channel) {
+        int before = 0;  // the second recording starts where the first ends
         for (int rec = 0; rec < 2; ++rec) {
             std::string in = streams + "\\ch" + std::to_string(channel) + "-" + std::to_string(rec) + ".h264";
             std::vector<uint8_t> stream;
@@ -91,13 +92,13 @@ int main(int argc, char** argv) {
             std::vector<H264Frame> frames = SplitAnnexB(stream);
             if (rec == 0 && first > 0 && frames.size() > size_t(first) * size_t(base.fps))
                 frames.resize(size_t(first) * size_t(base.fps));
-            const int before = rec == 0 ? 0 : first > 0 ? first : base.seconds;
             DemoRecording r = base;
             r.channel = channel;
             r.startHms = AddSecondsHms(base.startHms, before);
             if (r.startHms < base.startHms) NextDay(&r.year, &r.month, &r.day);
             r.routeOffset = before;
             r.seconds = int(frames.size() / size_t(r.fps));
+            before += r.seconds;
             if (noInfo[channel])
                 r.infoBlock = [](size_t, const InfoFrame&) { return std::vector<uint8_t>(); };
             // Sound, where the streams have it.

@@ -403,6 +403,10 @@ int CPlayer::RunThread() {
             // Backward play does nothing on a camera file: rest, don't spin.
             uint32_t rest = !reverse_ ? NormalStep() : !IsCamera() ? ReverseStep() : kIdleMs;
             hold.Unlock();
+            // A slow step at a few pictures a second may show a picture
+            // for longer than a gap: such a rest is broken up, so the
+            // redraw below keeps its rhythm.
+            if (rest > kResyncIntervalMs) rest = kRedrawMs;
             if (rest) Rest(rest);
             else SwitchToThread();
         }

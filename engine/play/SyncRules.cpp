@@ -24,7 +24,7 @@ uint32_t SlaveWaitMs(uint64_t next, uint64_t masterClock) {
 
 uint64_t MasterClock(uint64_t timestamp, uint64_t stepUs, uint32_t elapsedMs, uint32_t recordingMs,
                      uint32_t wallMs) {
-    if (stepUs == 0 || wallMs == 0 || wallMs > kResyncIntervalMs) return timestamp;
+    if (stepUs == 0 || wallMs == 0 || wallMs > kLongestIntervalMs) return timestamp;
     uint64_t moved = uint64_t(elapsedMs) * recordingMs * 1000u / wallMs;
     return timestamp + (moved < stepUs ? moved : stepUs);
 }

@@ -1,5 +1,8 @@
 #include "playback/PlayRates.h"
 
+#include "FramePacing.h"
+#include "PlayDecisions.h"
+
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -119,20 +122,18 @@ RateResult RewindCommand(RateState& s)
 
 double PlaySpeed(int rateExponent, int reverse, int pictureMs, bool cameraFile)
 {
-    const int r = rateExponent;
+    // The engine's own intervals. I-frames (backwards, and fast forward on
+    // a recorder file) are taken far apart, 4.8 s, which every step divides
+    // into whole milliseconds: the label tells the factor their spacing is
+    // divided by.
+    const uint32_t farApart = 4800;
     if (reverse)
-        return r < 0 ? -2.0 * -r : -1.0;
-    if (r < 0)
-        return 1.0 / (2.0 * -r);
-    if (r == 0)
-        return 1.0;
-    const bool halving = cameraFile ? r > 4 : r >= 4;
-    if (halving && !cameraFile)
-        return double(1 << (r - 2));  // I-frames only: their spacing halved r - 2 times
-    // Every picture, its interval shortened (in whole milliseconds, as the
-    // engine does); a picture as fast as the decoder goes counts as 1 ms.
-    const int interval = halving ? pictureMs >> (r - 2) : pictureMs - (cameraFile ? 8 : 9) * r;
-    return double(pictureMs) / double(interval > 0 ? interval : 1);
+        return -double(farApart) / double(ReverseIntervalMs(farApart, rateExponent));
+    const bool iframes = !cameraFile && rateExponent >= kIFrameOnlyRate;
+    const uint32_t base = iframes ? farApart : uint32_t(pictureMs > 0 ? pictureMs : kPictureMs);
+    const uint32_t shown = ForwardIntervalMs(base, rateExponent, cameraFile);
+    // A picture shown as fast as the decoder goes counts as 1 ms.
+    return double(base) / double(shown > 0 ? shown : 1);
 }
 
 std::wstring SpeedText(double speed)

@@ -52,11 +52,13 @@ RateResult RewindCommand(RateState& s);
 
 // The speed the engine's pacing plays at for a rate exponent, as a factor
 // of normal speed (negative: backwards), for a recording whose pictures
-// are `pictureMs` apart. The engine's steps are no powers of two: forward
-// fast steps take 9 ms off each picture's interval (8 for a camera file)
-// for rates 1 to 3, then play I-frames only at 2^(rate - 2); slow steps
-// show each picture 2·|rate| times as long; backwards (I-frames only) the
-// steps are 2·|rate| times as fast.
+// are `pictureMs` apart: the engine's own frame intervals, so the label
+// and the pacing come from one rule. The steps are no powers of two: the
+// first fast steps show every picture for a share of its interval (about
+// 1.3X, 1.8X, 3.1X; a camera file's four 1.3X to 5X), the faster ones play
+// I-frames only at 2^(rate - 2); slow steps show each picture 2·|rate|
+// times as long; backwards (I-frames only) the steps are 2·|rate| times as
+// fast.
 double PlaySpeed(int rateExponent, int reverse, int pictureMs = kPictureMs, bool cameraFile = false);
 // The label of a speed: "1X", "1.3X", "16X", "1/6X", "-8X".
 std::wstring SpeedText(double speed);

@@ -60,6 +60,19 @@ TEST(PlayRates, LabelSequences)
     }
 }
 
+// A recorder file's FASTER steps at 25 and 30 pictures a second: at 30 the
+// third step shows each picture for 11 of its 33 ms, slower than the
+// fourth's I-frames at a quarter of their spacing.
+TEST(PlayRates, FasterLabelsAt25And30PicturesASecond)
+{
+    const wchar_t* at25[8] = {L"1.3X", L"1.8X", L"3.1X", L"4X", L"8X", L"16X", L"32X", L"64X"};
+    const wchar_t* at30[8] = {L"1.3X", L"1.8X", L"3X", L"4X", L"8X", L"16X", L"32X", L"64X"};
+    for (int r = 1; r <= 8; ++r) {
+        EXPECT_EQ(ForwardRateText(r, 40, false), at25[r - 1]) << r;
+        EXPECT_EQ(ForwardRateText(r, PictureMsOfName(L"100-01-083000-083100-02u000.h264"), false), at30[r - 1]) << r;
+    }
+}
+
 TEST(PlayRates, TheLimitsChangeOnlyTheState)
 {
     RateState s = Playing();
@@ -158,11 +171,15 @@ TEST(PlayRates, AFasterOrSlowerPressResumesFromAPause)
 // The label tells the speed the engine's pacing gives: the picture
 // interval over the interval the engine shows each picture for (I-frames
 // a second apart in I-frame play), within 5 %, at every step the buttons
-// reach; and the steps stay in order.
+// reach and every picture rate a file name can tell (1 to 35 a second);
+// and the steps stay in order: each faster one faster. Only a camera
+// file's fastest step, as fast as the pictures decode, shows the same
+// label as the one before (counted as 1 ms a picture).
 TEST(PlayRates, TheLabelsAreTheSpeedsOfTheEnginesPacing)
 {
     for (bool camera : {false, true}) {
-        for (int pictureMs : {40, 33}) {
+        for (int fps = 1; fps <= 35; ++fps) {
+            const int pictureMs = (1000 + fps / 2) / fps;
             double slower = 0;
             for (int r = -8; r <= 8; ++r) {
                 const bool iframes = !camera && r >= 4;
@@ -170,13 +187,13 @@ TEST(PlayRates, TheLabelsAreTheSpeedsOfTheEnginesPacing)
                 const uint32_t shown = ForwardIntervalMs(base, r, camera);
                 const double engine = double(base) / double(shown ? shown : 1);
                 const double speed = PlaySpeed(r, 0, pictureMs, camera);
-                EXPECT_NEAR(speed, engine, engine * 0.05) << r << " camera " << camera << " " << pictureMs;
-                // In order at the recorder's 25 pictures a second. (At 30 the
-                // engine's third fast step, 33 - 27 ms, outruns its fourth,
-                // and a camera file's steps are not all in order either.)
-                if (!camera && pictureMs == 40) {
-                    EXPECT_GT(speed, slower) << r;
-                }
+                const std::string at = std::to_string(r) + " camera " + std::to_string(camera) + " at " +
+                                       std::to_string(fps) + "/s";
+                EXPECT_NEAR(speed, engine, engine * 0.05) << at;
+                if (camera && r == 8)
+                    EXPECT_GE(speed, slower) << at;
+                else
+                    EXPECT_GT(speed, slower) << at;
                 slower = speed;
                 // The label, read back, within 5 % of it.
                 const std::wstring text = ForwardRateText(r, pictureMs, camera);
@@ -185,7 +202,7 @@ TEST(PlayRates, TheLabelsAreTheSpeedsOfTheEnginesPacing)
                     n = 1;
                 else
                     swscanf(text.c_str(), L"%lfX", &n);
-                EXPECT_NEAR(n / d, engine, engine * 0.05) << CString(text).ToAnsi();
+                EXPECT_NEAR(n / d, engine, engine * 0.05) << CString(text).ToAnsi() << " " << at;
             }
         }
     }
