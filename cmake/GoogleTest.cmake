@@ -15,7 +15,7 @@ add_subdirectory(${ZARV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FRO
 #
 # SPLIT n: a long program runs as several ctest entries, NAME/Suite (or
 # NAME/Suite.2, ... for a suite of more than n cases, n to an entry, in the
-# order of the sources), each a program of its own with a --gtest_filter,
+# order of the sources; NAME/Suite.Case for an entry of one case), each a program of its own with a --gtest_filter,
 # so that the cases run side by side and no entry sets the pace. The cases
 # are read from the sources' TEST, TEST_F and TEST_P lines; a last entry,
 # NAME/others, runs every case that no other entry names, so that a case the
@@ -71,7 +71,9 @@ function(zarv_add_test name)
         list(LENGTH group size)
         if(size EQUAL T_SPLIT OR index EQUAL count)
           math(EXPR chunk "${chunk} + 1")
-          if(count GREATER T_SPLIT)
+          if(count GREATER T_SPLIT AND size EQUAL 1)
+            set(entry ${name}/${group})
+          elseif(count GREATER T_SPLIT)
             set(entry ${name}/${suite}.${chunk})
           else()
             set(entry ${name}/${suite})
