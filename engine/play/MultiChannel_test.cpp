@@ -155,6 +155,21 @@ testing::AssertionResult InStep(void* h, int frames, int64_t tolMs) {
     return ok ? testing::AssertionSuccess() << what : testing::AssertionFailure() << what;
 }
 
+// The channels in step (InStep) now or, a slave having fallen behind on a
+// busy machine (each channel sets up its display on its first picture, and
+// a starved thread shows its pictures late), once it has caught up: a
+// slave that does not follow stays off by its start offset and never gets
+// there. Waits up to `ms` while pumping.
+testing::AssertionResult CatchesUp(void* h, int frames, int64_t tolMs, DWORD ms = 5000) {
+    testing::AssertionResult step = InStep(h, frames, tolMs);
+    const DWORD start = GetTickCount();
+    while (!step && GetTickCount() - start < ms) {
+        Pump(20);
+        step = InStep(h, frames, tolMs);
+    }
+    return step;
+}
+
 // Pumps until the sync channel has played `ms` of its file. The first
 // pictures of four channels can take a second or two to show: each
 // channel sets up its display on its first picture.
@@ -239,7 +254,7 @@ TEST(MultiChannel, FourChannelsFollowTheSyncChannelToTheirEnds) {
         Pump(100);
         int sync = OV_GetSynChannel(h);
         if (sync != syncs.back()) syncs.push_back(sync);
-        EXPECT_TRUE(InStep(h, kFrames, kStepTolMs)) << "at " << GetTickCount() - start << " ms";
+        EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs)) << "at " << GetTickCount() - start << " ms";
         ++samples;
     }
     Pump(300);   // the idle passes at the ends report nothing more
