@@ -402,7 +402,7 @@ TEST(MultiChannel, SyncChannelSetByTheCallerOnEveryEnd) {
     // Every channel plays after 1 s; then channel 3, neither the earliest
     // start nor the latest end, is made the master.
     ASSERT_TRUE(PlayedTo(h, 1300));
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     EXPECT_EQ(OV_SetSynChannel(h, 3), 0);
     EXPECT_EQ(OV_SetSynChannel(h, 3), 0);   // already the sync channel: nothing changes
     EXPECT_EQ(OV_SetInfoFrameCallBack(h, &panel, ControlPanel::PostInfo), 0);
@@ -419,7 +419,7 @@ TEST(MultiChannel, SyncChannelSetByTheCallerOnEveryEnd) {
         // Between an end and the panel's answer the ended channel leads.
         int sync = OV_GetSynChannel(h);
         if (sync >= 0 && panel.playing[sync]) {
-            EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+            EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
         }
     }
     Pump(300);
@@ -486,7 +486,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
     ASSERT_EQ(OV_PlaySound(h, 1), 0);
     ASSERT_EQ(OV_SetVolume(h, 0x8000), 0);
     ASSERT_TRUE(PlayedTo(h, 1300));
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
 
     // Paused: no channel moves, no information comes.
     ASSERT_EQ(OV_Pause(h, 1), 0);
@@ -544,7 +544,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
     }
     ASSERT_EQ(OV_Pause(h, 0), 0);
     Pump(1100);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     double normal = Speed(h, 1000);
     EXPECT_GE(normal, 0.8);
     EXPECT_LE(normal, 1.2);
@@ -580,17 +580,17 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
         double speed = Speed(h, 1000);
         EXPECT_GE(speed, r.slowest);
         EXPECT_LE(speed, r.fastest);
-        EXPECT_TRUE(InStep(h, kFrames, r.tolMs));
+        EXPECT_TRUE(CatchesUp(h, kFrames, r.tolMs));
     }
 
     // Sound moves to another channel and goes off; play goes on.
     ASSERT_EQ(OV_PlaySound(h, 3), 0);
     Pump(300);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     ASSERT_EQ(OV_StopSound(h), 0);
     ASSERT_EQ(OV_PlaySound(h, 0), 0);
     Pump(300);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     EXPECT_TRUE(events.Ends().empty());
     std::vector<InfoEvent> infos = events.Infos();
     ExpectConsecutive(infos, false);
