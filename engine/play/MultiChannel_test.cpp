@@ -250,8 +250,10 @@ TEST(MultiChannel, FourChannelsFollowTheSyncChannelToTheirEnds) {
     std::vector<int> syncs = {OV_GetSynChannel(h)};
     int samples = 0;
     DWORD start = GetTickCount();
+    // A sample every 40 ms or as soon as the last one is done: a sample (six
+    // snapshots read back) takes longer on a busy machine.
     while (events.Ends().size() < 4 && GetTickCount() - start < 15000) {
-        Pump(100);
+        Pump(40);
         int sync = OV_GetSynChannel(h);
         if (sync != syncs.back()) syncs.push_back(sync);
         EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs)) << "at " << GetTickCount() - start << " ms";
