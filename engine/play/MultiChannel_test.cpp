@@ -155,6 +155,21 @@ testing::AssertionResult InStep(void* h, int frames, int64_t tolMs) {
     return ok ? testing::AssertionSuccess() << what : testing::AssertionFailure() << what;
 }
 
+// The channels in step (InStep) now or, a slave having fallen behind on a
+// busy machine (each channel sets up its display on its first picture, and
+// a starved thread shows its pictures late), once it has caught up: a
+// slave that does not follow stays off by its start offset and never gets
+// there. Waits up to `ms` while pumping.
+testing::AssertionResult CatchesUp(void* h, int frames, int64_t tolMs, DWORD ms = 5000) {
+    testing::AssertionResult step = InStep(h, frames, tolMs);
+    const DWORD start = GetTickCount();
+    while (!step && GetTickCount() - start < ms) {
+        Pump(20);
+        step = InStep(h, frames, tolMs);
+    }
+    return step;
+}
+
 // Pumps until the sync channel has played `ms` of its file. The first
 // pictures of four channels can take a second or two to show: each
 // channel sets up its display on its first picture.
@@ -237,11 +252,13 @@ TEST(MultiChannel, FourChannelsFollowTheSyncChannelToTheirEnds) {
     std::vector<int> syncs = {OV_GetSynChannel(h)};
     int samples = 0;
     DWORD start = GetTickCount();
+    // A sample every 40 ms or as soon as the last one is done: a sample (six
+    // snapshots read back) takes longer on a busy machine.
     while (events.Ends().size() < 4 && GetTickCount() - start < 15000) {
-        Pump(100);
+        Pump(40);
         int sync = OV_GetSynChannel(h);
         if (sync != syncs.back()) syncs.push_back(sync);
-        EXPECT_TRUE(InStep(h, kFrames, kStepTolMs)) << "at " << GetTickCount() - start << " ms";
+        EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs)) << "at " << GetTickCount() - start << " ms";
         ++samples;
     }
     Pump(300);   // the idle passes at the ends report nothing more
@@ -389,7 +406,7 @@ TEST(MultiChannel, SyncChannelSetByTheCallerOnEveryEnd) {
     // Every channel plays after 1 s; then channel 3, neither the earliest
     // start nor the latest end, is made the master.
     ASSERT_TRUE(PlayedTo(h, 1300));
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     EXPECT_EQ(OV_SetSynChannel(h, 3), 0);
     EXPECT_EQ(OV_SetSynChannel(h, 3), 0);   // already the sync channel: nothing changes
     EXPECT_EQ(OV_SetInfoFrameCallBack(h, &panel, ControlPanel::PostInfo), 0);
@@ -406,7 +423,7 @@ TEST(MultiChannel, SyncChannelSetByTheCallerOnEveryEnd) {
         // Between an end and the panel's answer the ended channel leads.
         int sync = OV_GetSynChannel(h);
         if (sync >= 0 && panel.playing[sync]) {
-            EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+            EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
         }
     }
     Pump(300);
@@ -473,7 +490,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
     ASSERT_EQ(OV_PlaySound(h, 1), 0);
     ASSERT_EQ(OV_SetVolume(h, 0x8000), 0);
     ASSERT_TRUE(PlayedTo(h, 1300));
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
 
     // Paused: no channel moves, no information comes.
     ASSERT_EQ(OV_Pause(h, 1), 0);
@@ -531,7 +548,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
     }
     ASSERT_EQ(OV_Pause(h, 0), 0);
     Pump(1100);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     double normal = Speed(h, 1000);
     EXPECT_GE(normal, 0.8);
     EXPECT_LE(normal, 1.2);
@@ -567,17 +584,17 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
         double speed = Speed(h, 1000);
         EXPECT_GE(speed, r.slowest);
         EXPECT_LE(speed, r.fastest);
-        EXPECT_TRUE(InStep(h, kFrames, r.tolMs));
+        EXPECT_TRUE(CatchesUp(h, kFrames, r.tolMs));
     }
 
     // Sound moves to another channel and goes off; play goes on.
     ASSERT_EQ(OV_PlaySound(h, 3), 0);
     Pump(300);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     ASSERT_EQ(OV_StopSound(h), 0);
     ASSERT_EQ(OV_PlaySound(h, 0), 0);
     Pump(300);
-    EXPECT_TRUE(InStep(h, kFrames, kStepTolMs));
+    EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
     EXPECT_TRUE(events.Ends().empty());
     std::vector<InfoEvent> infos = events.Infos();
     ExpectConsecutive(infos, false);

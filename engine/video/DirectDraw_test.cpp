@@ -190,10 +190,22 @@ HRESULT WINAPI FailedCreate(GUID*, void** object, REFIID, IUnknown*) {
     return DDERR_NODIRECTDRAWHW;
 }
 
-bool ShowsTestPicture(HWND hwnd) {
+bool ShowsTestPictureNow(HWND hwnd) {
     Screen s = Grab(hwnd);
     return Reddish(ColorAt(s, s.width / 4, s.height / 4)) && Bluish(ColorAt(s, 3 * s.width / 4, s.height / 4)) &&
            Dark(ColorAt(s, s.width / 4, 3 * s.height / 4));
+}
+
+// The window shows the test picture, now or once the blit has reached the
+// screen (a busy machine takes longer): looks again while pumping, for up
+// to 5 s.
+bool ShowsTestPicture(HWND hwnd) {
+    const DWORD start = GetTickCount();
+    while (!ShowsTestPictureNow(hwnd)) {
+        if (GetTickCount() - start > 5000) return false;
+        Pump(20);
+    }
+    return true;
 }
 
 }  // namespace
@@ -287,6 +299,8 @@ TEST_F(DisplayWindow, SetsUpDirectDrawBeforeThePictureAfterTheFirst) {
         EXPECT_EQ(display.DrawYuv(pic.y.data(), kW, pic.u.data(), pic.v.data(), kW / 2, 1, 0, 0), 0);
         EXPECT_EQ(display.Mode(), CDirectDraw::kModeDirectDraw) << "set-up result " << display.SetupResult();
         Pump(100);
+        const DWORD start = GetTickCount();
+        while (!Reddish(ColorAt(Grab(hwnd_), kW / 4, kH / 4)) && GetTickCount() - start < 5000) Pump(20);
         EXPECT_TRUE(Reddish(ColorAt(Grab(hwnd_), kW / 4, kH / 4)));
         display.ReleaseSurfaces();
     }

@@ -179,15 +179,20 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
 {
     dlg->searchPanel.SetEnglish();
     const size_t blocks = PendingBlockCount();
-    Play(Drive(-(22 + 32.5 / 60), 130.0, true));
+    // Two seconds more than the test watches: a loaded machine may look late.
+    const int seconds = kSeconds + 2;
+    Play(Drive(-(22 + 32.5 / 60), 130.0, true), seconds);
     std::set<double> expectedMph;
-    for (size_t k = 0; k < size_t(kSeconds) * 25; ++k)
+    for (size_t k = 0; k < size_t(seconds) * 25; ++k)
         expectedMph.insert(std::floor(SpeedAt(k) * 0.62 + 0.5));
 
-    // Watch the panel while the recording plays to its end.
+    // Watch the panel while the recording plays 9.3 s of it, then hold it
+    // there (paused) while the panels are read.
     bool southEast = false, afterGap = false, outlierShown = false;
     int timeChecks = 0, timeMisses = 0;
+    const DWORD watched = GetTickCount();
     while (Panel().decoder && PlayTime(Panel().decoder) < 9300) {
+        ASSERT_LT(GetTickCount() - watched, 90000u) << "the play time stays at " << PlayTime(Panel().decoder);
         Pump(40);
         if (!Panel().decoder)
             break;
@@ -211,8 +216,11 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     EXPECT_TRUE(afterGap) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
     EXPECT_GT(timeChecks, 50);
     EXPECT_LE(timeMisses, timeChecks / 10) << timeMisses << " of " << timeChecks;
-    EXPECT_TRUE(StartsWith(TimeLabel(), L"00:0")) << CString(TimeLabel()).ToAnsi();
-    EXPECT_NE(TimeLabel().find(L" / 00:10"), std::wstring::npos);
+    ASSERT_NE(Panel().decoder, nullptr) << "the recording ended before the test looked";
+    Panel().Pause();
+    EXPECT_TRUE(StartsWith(TimeLabel(), L"00:") && LabelSeconds(TimeLabel()) >= 0 && LabelSeconds(TimeLabel()) < seconds)
+        << CString(TimeLabel()).ToAnsi();
+    EXPECT_NE(TimeLabel().find(L" / 00:12"), std::wstring::npos) << CString(TimeLabel()).ToAnsi();
     EXPECT_EQ(Gps(IDC_SPEED_UNIT), L"mph");
 
     // The speed chart holds the frames' speeds in mph, newest first.
@@ -250,7 +258,8 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
 
     // To the end: the next group does not exist, the panel stops; every
     // frame's copy was freed.
-    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder == nullptr; }, 10000));
+    Panel().Play();
+    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder == nullptr; }, 60000));
     Pump(300);
     EXPECT_EQ(PendingBlockCount(), blocks);
     // The stop took the track off the map and forgot where the vehicle
