@@ -4,7 +4,7 @@
 // player at a time, never two.
 #pragma once
 
-#include "MulPlay.h"
+#include "ChannelTable.h"
 
 #include <stdint.h>
 

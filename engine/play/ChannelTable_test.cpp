@@ -1,4 +1,4 @@
-#include "MulPlay.h"
+#include "ChannelTable.h"
 
 #include <gtest/gtest.h>
 
