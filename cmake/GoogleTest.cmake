@@ -6,12 +6,16 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ZARV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # zarv_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [TIMEOUT s] [LABELS l] [DISPLAY]
-#               [GTEST_FILTER -pattern] [SPLIT n])
+#               [HOST_EXIT] [GTEST_FILTER -pattern] [SPLIT n])
 # One console test program, run by ctest through Wine. DISPLAY marks a test
 # that shows windows and reads the screen back (label "display"): such a
 # test runs through scripts/display-run, on an X display, a Wine prefix and
 # server and a view of the build tree of its own, so that display tests run
 # side by side and nothing one does reaches another.
+#
+# HOST_EXIT: the program draws through DirectDraw and ends, once its
+# results are out, without the host's OpenGL teardown (tools/testing/
+# HostExitMain.cpp says why).
 #
 # SPLIT n: a long program runs as several ctest entries, NAME/Suite (or
 # NAME/Suite.2, ... for a suite of more than n cases, n to an entry, in the
@@ -25,12 +29,16 @@ add_subdirectory(${ZARV_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FRO
 # The entries of a test: zarv_test_entries(NAME var); properties for all of
 # them: zarv_set_test_properties(NAME PROPERTIES ...).
 function(zarv_add_test name)
-  cmake_parse_arguments(T "DISPLAY" "TIMEOUT;GTEST_FILTER;SPLIT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;HOST_EXIT" "TIMEOUT;GTEST_FILTER;SPLIT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  if(T_HOST_EXIT)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} engine_test_main GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  endif()
 
   # The filters of the entries: one, or one per group of cases and the rest.
   set(entries ${name})

@@ -1,0 +1,25 @@
+// The main of the engine's test programs that draw through DirectDraw.
+//
+// Under Wine, DirectDraw draws through the host's OpenGL, and the host
+// library's own teardown at process exit now and then crashes the host
+// process ("double free or corruption", a segmentation fault) after every
+// case has run and the results are printed: a fault outside this program
+// (the engine frees nothing at exit; its shared DirectDraw object lives as
+// long as the process), which would turn a passed run red. Once the
+// results are out the process ends at once, with their exit code, without
+// that teardown.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(result));
+    return result;
+}
