@@ -9,6 +9,10 @@
 // posted messages (EngineCallbacks.h). Stopping waits for the engine's play
 // threads, then drops the reports they queued before they ended: a report
 // never reaches a later group.
+// The decisions are plain functions over the panel's state
+// (PlaybackState.h): the opening plan (GroupOpening.h), the steps of a
+// seek, an end, a close or a previous/next step (PlaybackSteps.h) and the
+// rate commands (PlayRates.h); ControlEngine.cpp makes them on the engine.
 //
 // Its visible half, in ControlBar.cpp, is the control bar: the position
 // and volume sliders, the bitmap buttons with their tool tips, the image
@@ -201,6 +205,13 @@ private:
     void SetTimeLabel(const wchar_t* text);
     int RecordsPerListPage() const;
     void SelectListRow(int row, bool selected);
+
+    // The slider follows the play; the step to the next recording's
+    // one-shot timer.
+    static const UINT_PTR kPositionTimer = 1;
+    static const UINT kPositionMs = 750;
+    static const UINT_PTR kNextFileTimer = 2;
+    static const UINT kNextFileMs = 1000;
 
     CFont m_timeFont;
 
