@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "playback/ChannelMatching.h"
+#include "playback/GroupOpening.h"
 #include "playback/PlaybackSteps.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
