@@ -1,18 +1,17 @@
 #include "playback/DlgPlayBkCtrl.h"
 
 #include "AppSettings.h"
-#include "AnsiPath.h"
 #include "playback/ChannelMatching.h"
+#include "playback/GroupOpening.h"
+#include "playback/PlaybackSteps.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
-#include "recordings/DayClock.h"
 #include "recordings/DlgFileList.h"
 #include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
 #include "FileExists.h"
 #include "LanguageHolder.h"
 #include "recordings/ListPages.h"
-#include "recordings/UnreachablePath.h"
 #include "app/MainKeys.h"
 #include "app/MainWindow.h"
 #include "PrivateMessages.h"
@@ -30,33 +29,10 @@ extern HWND g_hMainWnd;
 
 namespace {
 
-const UINT_PTR kPositionTimer = 1;
-const UINT kPositionMs = 750;
-const UINT_PTR kNextFileTimer = 2;
-const UINT kNextFileMs = 1000;
 const UINT_PTR kMapTimer = 4;
 const UINT kMapMs = 300;
 // Collects an information frame that came while the panel was busy.
 const UINT_PTR kFrameTimer = 5;
-
-// The record's start or end as hour, minute, second.
-void StartOf(const FileRecord& r, int out[3])
-{
-    out[0] = r.startHour;
-    out[1] = r.startMinute;
-    out[2] = r.startSecond;
-}
-void EndOf(const FileRecord& r, int out[3])
-{
-    out[0] = r.endHour;
-    out[1] = r.endMinute;
-    out[2] = r.endSecond;
-}
-
-bool InRange(const std::vector<FileRecord>& records, int i)
-{
-    return i >= 0 && static_cast<size_t>(i) < records.size();
-}
 
 const std::vector<FileRecord>& NoRecords()
 {
@@ -99,8 +75,6 @@ END_MESSAGE_TABLE()
 
 CDlgPlayBkCtrl::CDlgPlayBkCtrl() : CDialog(IDD_PLAYBACK_CONTROL)
 {
-    for (int& i : channelIndex)
-        i = -1;
     sidePanelPlacement.length = sizeof sidePanelPlacement;
     PresetCaptions();
 }
@@ -165,15 +139,10 @@ void CDlgPlayBkCtrl::SelectListRow(int row, bool selected)
 int CDlgPlayBkCtrl::ResolveSelection()
 {
     records = &ShownRecords();
-    if (restoreIndex) {
-        currentIndex = savedIndex;
-        restoreIndex = 0;
-    }
-    // Short records are skipped forwards, all in one go.
-    const int index = FirstPlayableFrom(*records, currentIndex);
-    if (index >= 0)
-        currentIndex = index;
-    return index;
+    const ChosenRecord chosen = ResolveChosenRecord(*records, currentIndex, restoreIndex != 0, savedIndex);
+    currentIndex = chosen.currentIndex;
+    restoreIndex = 0;
+    return chosen.index;
 }
 
 void CDlgPlayBkCtrl::OpenSelection()
@@ -186,250 +155,6 @@ void CDlgPlayBkCtrl::OpenSelection()
         playState = kIdle;  // nothing plays: not reported as playing
         ShowStopped();
     }
-}
-
-bool CDlgPlayBkCtrl::OpenGroup()
-{
-    if (ResolveSelection() < 0) {
-        UpdateListPage();
-        return false;
-    }
-    if (!MatchChannelFiles())
-        return false;
-
-    int usable = 0;
-    for (int k = 0; k < kSlots; ++k) {
-        if (channelFound[k] && IsPlayableName(channelPath[k]))
-            ++usable;
-        else
-            channelFound[k] = 0;
-    }
-    if (usable == 0)
-        return false;
-
-    savedIndex = currentIndex;
-    // The group ends when its last channel does (counted from its start,
-    // so an end past midnight comes after one before it).
-    const int start = SecondsOfDay(groupStart[0], groupStart[1], groupStart[2]);
-    for (int k = 0; k < kSlots; ++k)
-        if (channelFound[k]) {
-            const int end = SecondsFromTo(start, SecondsOfDay(slotEnd[k][0], slotEnd[k][1], slotEnd[k][2]));
-            if (end > SecondsFromTo(start, SecondsOfDay(groupEnd[0], groupEnd[1], groupEnd[2])))
-                for (int i = 0; i < 3; ++i)
-                    groupEnd[i] = slotEnd[k][i];
-        }
-    g_Settings.totalTimeText = TotalTimeText(groupStart, groupEnd);
-    for (int k = 0; k < kSlots; ++k) {
-        const int pane = channelNumber[k] - 1;
-        paneWindow[k] = page && pane >= 0 && pane < kPaneCount ? page->panes[pane].VideoWindow() : nullptr;
-    }
-
-    if (!OpenChannelFiles()) {
-        StopAll();
-        UpdateListPage();
-        return false;
-    }
-
-    engine->GetFileInfo(decoder, &fileInfo);
-    ReadGroupTimes();
-    NewReportGroup();
-    engine->SetInfoFrameCallBack(decoder, &reports, InfoFrameCallback);
-    engine->SetEndCallBack(decoder, &reports, EndCallback);
-    positionSlider.SetRange(0, group.spanMs);
-    positionSlider.rangeMin = 0;
-    positionSlider.rangeMax = group.spanMs;
-    positionSlider.SetPos(0, true);
-    positionSlider.position = 0;
-    PlayAll();
-    playState = kPlaying;
-    if (soundOn) {
-        engine->PlaySound(decoder, page ? page->selectedPane : 0);
-        volumeSlider.SendMessage(TBM_SETPOS, TRUE, volume);
-        engine->SetVolume(decoder, volume);
-    }
-    UpdateListPage();
-    return true;
-}
-
-bool CDlgPlayBkCtrl::MatchChannelFiles()
-{
-    ChannelGroup group;
-    const bool matched = ::MatchChannelFiles(*records, currentIndex, group);
-    m_selectedSlot = -1;
-    for (int k = 0; k < kSlots; ++k) {
-        channelIndex[k] = group.channelIndex[k];
-        channelFound[k] = group.channelFound[k];
-        channelNumber[k] = k + 1;
-        channelPath[k].clear();
-        m_recordPath[k].clear();
-        const int i = channelIndex[k];
-        if (i >= 0) {
-            const FileRecord& r = (*records)[static_cast<size_t>(i)];
-            m_recordPath[k] = r.path;
-            channelPath[k].assign(r.path, wcsnlen(r.path, 259));
-            StartOf(r, slotStart[k]);
-            EndOf(r, slotEnd[k]);
-            if (i == currentIndex)
-                m_selectedSlot = k;
-        }
-    }
-    if (!matched)
-        return false;
-    const FileRecord& first = (*records)[static_cast<size_t>(group.earliest)];
-    StartOf(first, groupStart);
-    EndOf(first, groupEnd);
-    return true;
-}
-
-void CDlgPlayBkCtrl::ReadGroupTimes()
-{
-    // Each slot's place from its recording's times, to the second; the
-    // slot the engine syncs on at the open starts first, and its file's own
-    // length counts too (a name may promise more than the file holds, or
-    // less).
-    bool open[kSlots] = {};
-    uint64_t first[kSlots] = {}, last[kSlots] = {};
-    int leadEnd[kSlots] = {};
-    const int start = SecondsOfDay(groupStart[0], groupStart[1], groupStart[2]);
-    for (int k = 0; k < kSlots; ++k) {
-        const int i = channelIndex[k];
-        open[k] = channelFound[k] && !channelPath[k].empty() && InRange(*records, i);
-        if (!open[k])
-            continue;
-        const FileRecord& r = (*records)[static_cast<size_t>(i)];
-        // On the 24-hour clock: a recording over midnight lasts from its
-        // start to its end on the next day.
-        const int from = SecondsApart(start, StartSeconds(r));
-        const int to = from + SecondsFromTo(StartSeconds(r), EndSeconds(r));
-        first[k] = uint64_t(from > 0 ? from : 0) * 1000000u;
-        last[k] = uint64_t(to > from ? to : from) * 1000000u;
-        leadEnd[k] = LeadEndAfter(r, start);
-    }
-    const int sync = engine->GetSynChannel(decoder);
-    if (sync >= 0 && sync < kSlots && open[sync]) {
-        const uint64_t own = first[sync] + uint64_t(fileInfo.durationMs) * 1000u;
-        if (own > last[sync])
-            last[sync] = own;
-    }
-    group = MakeGroup(open, first, last, leadEnd);
-    if (sync >= 0 && sync < kSlots && open[sync])
-        group.sync = sync;  // the engine's choice among equal starts
-    // The label's speeds: the selected recording's picture rate.
-    pictureMs = InRange(*records, currentIndex) ? PictureMsOfName((*records)[size_t(currentIndex)].name) : kPictureMs;
-    cameraFile = fileInfo.magic[0] == 'I';
-}
-
-void CDlgPlayBkCtrl::NewReportGroup()
-{
-    reports.window = m_hWnd;
-    reports.Next();
-    m_frameTimeShown = false;
-}
-
-void CDlgPlayBkCtrl::Replay(const std::vector<int>& slots)
-{
-    if (slots.empty())
-        return;
-    for (int k : slots) {
-        engine->Play(decoder, k);
-        channelFound[k] = 1;
-    }
-    // A channel started again has its sound off.
-    if (soundOn) {
-        engine->PlaySound(decoder, page ? page->selectedPane : 0);
-        engine->SetVolume(decoder, volume);
-    }
-}
-
-void CDlgPlayBkCtrl::Lead(int slot)
-{
-    if (slot < 0)
-        return;
-    engine->SetSynChannel(decoder, slot);
-    // The callback lives on the sync channel only.
-    engine->SetInfoFrameCallBack(decoder, &reports, InfoFrameCallback);
-}
-
-void CDlgPlayBkCtrl::HoldAtStart(const EndStep& step)
-{
-    // Paused, forwards from the start: nothing the engine reported while
-    // going back holds any more.
-    RunRateCommand(PauseCommand);
-    NewReportGroup();
-    engine->SetPlayRate(decoder, 0, 0);
-    reverse = 0;
-    rateExponent = 0;
-    g_Settings.playRate = 0;
-    // The lead first: the channels started again follow it. Started again,
-    // every channel plays forwards and counts as playing; paused at once,
-    // each shows its first picture.
-    Lead(step.sync);
-    Replay(step.replay);
-    engine->Pause(decoder, 1);
-    engine->SetPlayTime(decoder, 0);
-    resyncPosition = 1;
-    if (positionSlider.m_hWnd && !positionSlider.dragging)
-        positionSlider.SetPos(0, true);
-}
-
-void CDlgPlayBkCtrl::SeekTo(int ms)
-{
-    const SeekStep step = Seek(group, ms);
-    NewReportGroup();
-    // A channel started again backwards would be at its start at once.
-    if (reverse && !step.replay.empty())
-        engine->SetPlayRate(decoder, 0, 0);
-    Replay(step.replay);
-    engine->SetPlayTime(decoder, ms);
-    if (step.changed || !step.replay.empty())
-        Lead(step.sync);
-}
-
-bool CDlgPlayBkCtrl::OpenChannelFiles()
-{
-    engine->CreateDecoder(&decoder);
-    if (!decoder) {
-        // No handle: the engine would take every open of a null handle for
-        // a success. Nothing is open.
-        for (int k = 0; k < kSlots; ++k)
-            if (channelFound[k]) {
-                channelPath[k].clear();
-                channelNumber[k] = -1;
-                channelFound[k] = 0;
-            }
-        return false;
-    }
-    int opened = 0;
-    std::vector<std::wstring> unreachable;
-    for (int k = 0; k < kSlots; ++k) {
-        if (channelPath[k].empty() || !channelFound[k])
-            continue;
-        std::string path;
-        const bool spelt = AnsiPath(channelPath[k], path);
-        if (!spelt)
-            unreachable.push_back(channelPath[k]);
-        if (!spelt || engine->OpenFile(path.c_str(), paneWindow[k], k, decoder) != 0) {
-            channelPath[k].clear();
-            channelNumber[k] = -1;
-            channelFound[k] = 0;
-        } else {
-            ++opened;
-        }
-    }
-    ShowUnreachablePaths(::GetAncestor(m_hWnd, GA_ROOT), unreachable);
-    return opened > 0;
-}
-
-void CDlgPlayBkCtrl::PlayAll()
-{
-    for (int k = 0; k < kSlots; ++k)
-        if (!channelPath[k].empty() && channelFound[k])
-            engine->Play(decoder, k);
-    paused = 0;
-    rateExponent = 0;
-    g_Settings.playRate = 0;
-    SetTimer(kPositionTimer, kPositionMs);
-    ShowRateLabel(RateLabel::Forward);
 }
 
 void CDlgPlayBkCtrl::UpdateListPage()
@@ -458,39 +183,6 @@ void CDlgPlayBkCtrl::UpdateListPage()
 
 // --- Rates ----------------------------------------------------------------
 
-RateState CDlgPlayBkCtrl::RateStateNow() const
-{
-    RateState s;
-    s.paused = paused;
-    s.rateExponent = rateExponent;
-    s.reverse = reverse;
-    s.playState = playState;
-    s.resyncPosition = resyncPosition;
-    return s;
-}
-
-void CDlgPlayBkCtrl::SetRateState(const RateState& s)
-{
-    paused = s.paused;
-    rateExponent = s.rateExponent;
-    reverse = s.reverse;
-    playState = s.playState;
-    resyncPosition = s.resyncPosition;
-}
-
-void CDlgPlayBkCtrl::ApplyRate(const RateResult& r)
-{
-    for (const EngineStep& step : r.steps) {
-        if (step.op == EngineStep::Pause) {
-            engine->Pause(decoder, step.value);
-        } else {
-            engine->SetPlayRate(decoder, step.value, step.reverse);
-        }
-    }
-    ShowRateLabel(r.label);
-    g_Settings.playRate = rateExponent;
-}
-
 void CDlgPlayBkCtrl::Play()
 {
     if (!decoder) {
@@ -499,23 +191,6 @@ void CDlgPlayBkCtrl::Play()
         return;
     }
     RunRateCommand(PlayCommand);
-}
-
-void CDlgPlayBkCtrl::RunRateCommand(RateResult (*command)(RateState&))
-{
-    if (!decoder)
-        return;
-    const RateState s = RateStateNow();
-    RateState changed = s;
-    const RateResult r = command(changed);
-    SetRateState(changed);
-    ApplyRate(r);
-    // Ends reported in the other direction are no ends in this one.
-    if (reverse != s.reverse)
-        NewReportGroup();
-    if (!reverse)
-        for (GroupSlot& slot : group.slots)
-            slot.atStart = false;
 }
 
 void CDlgPlayBkCtrl::Pause()
@@ -570,21 +245,15 @@ void CDlgPlayBkCtrl::RelabelRate()
 
 void CDlgPlayBkCtrl::OnPositionReleased(Message&)
 {
-    if (decoder && positionSlider.m_hWnd) {
-        SeekTo(positionSlider.GetPos());
-        resyncPosition = 1;
-        Play();
-    }
+    if (decoder && positionSlider.m_hWnd)
+        ApplySteps(SeekSteps(State(), positionSlider.GetPos(), SeekThen::Play));
     positionSlider.dragging = 0;
 }
 
 LRESULT CDlgPlayBkCtrl::OnStepFrame(WPARAM, LPARAM)
 {
-    if (!decoder)
-        return 0;
-    SeekTo(positionSlider.GetPos());
-    engine->PlayOneByOne(decoder);
-    playState = kPausedOrStepped;
+    if (decoder)
+        ApplySteps(SeekSteps(State(), positionSlider.GetPos(), SeekThen::StepFrame));
     return 0;
 }
 
@@ -602,7 +271,7 @@ void CDlgPlayBkCtrl::OnTimer(Message& m)
             // The frames' clock tells the time while they come; a group
             // without frames (or before its first) shows the play time.
             if (!m_frameTimeShown) {
-                const std::wstring time = PlayTimeText(ms) + CString::FromAnsi(g_Settings.totalTimeText);
+                const std::wstring time = PlayTimeText(ms) + CString::FromAnsi(totalTimeText);
                 SetTimeLabel(time.c_str());
             }
         }
@@ -657,7 +326,7 @@ void CDlgPlayBkCtrl::ShowFrame(const InfoReport& report)
         // The time label: how far into the group the frame's own clock lies.
         const int seconds = FrameElapsedSeconds(bytes, groupStart);
         if (seconds >= 0) {
-            const std::wstring time = PlayTimeText(seconds * 1000) + CString::FromAnsi(g_Settings.totalTimeText);
+            const std::wstring time = PlayTimeText(seconds * 1000) + CString::FromAnsi(totalTimeText);
             SetTimeLabel(time.c_str());
             m_frameTimeShown = true;
         }
@@ -698,26 +367,14 @@ LRESULT CDlgPlayBkCtrl::OnChannelEnd(WPARAM wParam, LPARAM lParam)
     if (reverse) {
         // Backwards into the start: the group holds there, paused on its
         // first pictures, and PLAY goes on forwards from it.
-        const EndStep step = EndBackward(group, k, paused != 0);
-        if (step.kind == EndStep::HoldAtStart)
-            HoldAtStart(step);
-        else if (step.kind == EndStep::Lead)
-            Lead(step.sync);
+        ApplySteps(EndBackwardSteps(State(), k));
         return 0;
     }
-    channelFound[k] = 0;
     // Where the file really ended, whatever its name said.
     int ms = 0;
-    if (engine->GetPlayTime(decoder, &ms) == 0 && ms > 0 && ms < group.slots[k].endMs)
-        group.slots[k].endMs = ms;
-    const EndStep step = EndForward(group, k);
-    if (step.kind == EndStep::NextGroup) {
-        NextFile();
-        HighlightRows();
-        return 0;
-    }
-    // The group's time, its span and its total go on as they were.
-    Lead(step.sync);
+    if (engine->GetPlayTime(decoder, &ms) != 0)
+        ms = -1;
+    ApplySteps(EndForwardSteps(State(), k, ms));
     return 0;
 }
 
@@ -739,50 +396,16 @@ bool CDlgPlayBkCtrl::StepReady()
     return !records->empty();
 }
 
-bool CDlgPlayBkCtrl::MoveToGroupAt(int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= records->size()) {
-        StopAll();
-        return false;
-    }
-    StopBeforeAnotherGroup();
-    savedIndex = index;
-    restoreIndex = 1;
-    if (page)
-        page->PlaySelectedFile();
-    if (!decoder)
-        ShowStopped();
-    return true;
-}
-
 void CDlgPlayBkCtrl::PreviousFile()
 {
-    if (!StepReady())
-        return;
-    int a = savedIndex;
-    for (int i : channelIndex)
-        if (i != -1 && i < a)
-            a = i;
-    MoveToGroupAt(a - 1);
+    if (StepReady())
+        ApplySteps(PreviousSteps(State()));
 }
 
 void CDlgPlayBkCtrl::NextFile()
 {
-    if (!StepReady())
-        return;
-    int a = savedIndex;
-    char trace[160];
-    std::snprintf(trace, sizeof trace, "nTemp:%d ; ", a);
-    std::string line = trace;
-    for (int i : channelIndex) {
-        if (i > a)
-            a = i;
-        std::snprintf(trace, sizeof trace, "%d ; ", a);
-        line += trace;
-    }
-    ::OutputDebugStringA(line.c_str());
-    if (MoveToGroupAt(a + 1))
-        SetTimer(kNextFileTimer, kNextFileMs);
+    if (StepReady())
+        ApplySteps(NextSteps(State()));
 }
 
 // --- Stopping ---------------------------------------------------------------------
@@ -809,13 +432,7 @@ void CDlgPlayBkCtrl::CloseGroup()
 {
     if (decoder) {
         WaitCursor wait;
-        for (int k = 0; k < kSlots; ++k) {
-            engine->Stop(decoder, k);
-            channelIndex[k] = -1;
-            channelFound[k] = 0;
-        }
-        paused = 0;
-        CloseDecoder();
+        ApplySteps(CloseSteps(State()));
     }
     // The play threads are gone: what they reported before is of no use.
     DropQueuedReports();
@@ -837,21 +454,6 @@ void CDlgPlayBkCtrl::CloseGroup()
     vehicle.Stop();
     resyncPosition = 1;
     HighlightRows();
-}
-
-void CDlgPlayBkCtrl::CloseDecoder()
-{
-    WaitCursor wait;
-    if (decoder) {
-        for (int k = 0; k < kSlots; ++k)
-            engine->CloseFile(decoder, k);
-        engine->EraseDecoder(decoder);
-        decoder = nullptr;
-    }
-    if (reverse) {
-        rateExponent = 0;
-        reverse = 0;
-    }
 }
 
 void CDlgPlayBkCtrl::DropQueuedReports()

@@ -9,6 +9,10 @@
 // posted messages (EngineCallbacks.h). Stopping waits for the engine's play
 // threads, then drops the reports they queued before they ended: a report
 // never reaches a later group.
+// The decisions are plain functions over the panel's state
+// (PlaybackState.h): the opening plan (GroupOpening.h), the steps of a
+// seek, an end, a close or a previous/next step (PlaybackSteps.h) and the
+// rate commands (PlayRates.h); ControlEngine.cpp makes them on the engine.
 //
 // Its visible half, in ControlBar.cpp, is the control bar: the position
 // and volume sliders, the bitmap buttons with their tool tips, the image
@@ -24,6 +28,7 @@
 #include "playback/EngineApi.h"
 #include "playback/EngineCallbacks.h"
 #include "playback/PlaybackGroup.h"
+#include "playback/PlaybackState.h"
 #include "ExStatic.h"
 #include "recordings/FileRecord.h"
 #include "Gdi.h"
@@ -39,56 +44,29 @@
 
 class CDlgPlayBack;
 class CDlgFileList;
+struct OpenPlan;
+struct PlaybackStep;
+struct StepList;
 class LanguageHolder;
 
-class CDlgPlayBkCtrl : public CDialog {
+class CDlgPlayBkCtrl : public CDialog, public PlaybackState {
     DECLARE_MESSAGE_TABLE()
 
 public:
     CDlgPlayBkCtrl();
     ~CDlgPlayBkCtrl() override;
 
-    static const int kSlots = 8;
+    // The playback facts, for those that only read them.
+    const PlaybackState& State() const { return *this; }
 
     // The page this panel belongs to, and the engine it drives; both set
     // before the window is created.
     CDlgPlayBack* page = nullptr;
     const EngineApi* engine = &OstrivelEngine();
 
-    int paused = 0;
-    LanguageHolder* language = nullptr;
-    int currentIndex = 0;       // the record to open, in the list's shown records
-    int resyncPosition = 1;
-    int channelNumber[kSlots] = {};
-    int groupStart[3] = {};     // hour, minute, second
-    int groupEnd[3] = {};
-    std::wstring channelPath[kSlots];
-    int channelIndex[kSlots];   // -1: none
-    int channelFound[kSlots] = {};
-    HWND paneWindow[kSlots] = {};
-    int highlightRows = 0;
-    void* decoder = nullptr;    // the engine handle; null: nothing open
-    int rateExponent = 0;
-    int reverse = 0;
-    int restoreIndex = 0;
-    int savedIndex = 0;
-    const std::vector<FileRecord>* records = nullptr;
-    FileInfo fileInfo = {};
-    int playState = kIdle;
-    // The group as it plays: each slot's place on the group's time, the
-    // slots that ended, the one that leads, the slider's span.
-    PlaybackGroup group;
     // Where the engine's reports go, with the number of the group they
     // belong to.
     ReportSink reports;
-    // The recording's picture interval (from its name) and whether it is a
-    // camera's file: what the rate label's speeds are worked out for.
-    int pictureMs = kPictureMs;
-    bool cameraFile = false;
-    // The times of each slot's own recording (hour, minute, second), for
-    // the pane's cut to AVI.
-    int slotStart[kSlots][3] = {};
-    int slotEnd[kSlots][3] = {};
 
     // The control bar.
     static const int kButtonCount = 10;
@@ -194,12 +172,10 @@ private:
     // The previous/next step's start: the group's records found again
     // (false, and stopped, when one is gone); false with no records.
     bool StepReady();
-    // Stops and opens the group of record index, or only stops where there
-    // is none; true when it moved on.
-    bool MoveToGroupAt(int index);
     // OpenSelection's work; false when nothing was opened.
     bool OpenGroup();
-    bool MatchChannelFiles();
+    // The plan's records, paths and times in the slots.
+    void TakeSlots(const OpenPlan& plan);
     bool OpenChannelFiles();
     void PlayAll();
     // StopAll's work but the rate label.
@@ -211,21 +187,13 @@ private:
     void HighlightRows();
     // Finds each slot's record again by its path; false when one is gone.
     bool RefreshGroupIndices();
-    // The group's times read from the engine: each open slot's first and
-    // last picture; the engine syncs as before.
-    void ReadGroupTimes();
     // The engine's reports from now on belong to a new group number; those
     // made before are dropped when they come.
     void NewReportGroup();
-    // The slots that ended play again (from their start; a seek follows).
-    void Replay(const std::vector<int>& slots);
-    // `slot` leads: the engine syncs on it and hands its information on.
-    void Lead(int slot);
-    // Backwards at the start: held there, paused, every slot at its start.
-    void HoldAtStart(const EndStep& step);
-    // A seek to `ms` of the group's time, every channel with a picture
-    // there playing.
-    void SeekTo(int ms);
+    // The steps of a seek, an end, a close or a previous/next step, made
+    // in order: the only place that changes whether a slot plays.
+    void ApplySteps(const StepList& list);
+    void ApplySteps(const std::vector<PlaybackStep>& steps);
     void ApplyRate(const RateResult& r);
     // A rate command on the rate state as it is now, applied to the engine.
     void RunRateCommand(RateResult (*command)(RateState&));
@@ -238,8 +206,12 @@ private:
     int RecordsPerListPage() const;
     void SelectListRow(int row, bool selected);
 
-    RateState RateStateNow() const;
-    void SetRateState(const RateState& s);
+    // The slider follows the play; the step to the next recording's
+    // one-shot timer.
+    static const UINT_PTR kPositionTimer = 1;
+    static const UINT kPositionMs = 750;
+    static const UINT_PTR kNextFileTimer = 2;
+    static const UINT kNextFileMs = 1000;
 
     CFont m_timeFont;
 
