@@ -19,6 +19,7 @@
 #include "PrivateMessages.h"
 #include "vehicle/ScopeDlg.h"
 #include "vehicle/ScopeMenu.h"
+#include "vehicle/VehicleDisplay.h"
 
 class LanguageHolder;
 class CCommandLineInfo;
@@ -39,6 +40,10 @@ public:
     CSpeedometer gpsPanel;
     CExStatic button210, button234, button235, button236, button230;
     CDlgMap mapPane;
+    // What the playing group's information frames show, in the GPS panel,
+    // the charts and on the map (before the page: it outlives the page's
+    // last stop).
+    VehicleDisplay vehicle;
     CDlgPlayBack playbackPage;
     LanguageHolder* language = nullptr;
     CScopeDlg scopePanel;

@@ -4,9 +4,11 @@
 #include "playback/DlgPlayBack.h"
 
 #include "AppSettings.h"
+#include "app/PanelWiring.h"
 #include "playback/AviSource.h"
 #include "recordings/DlgFileList.h"
 #include "testing/FakeEngine.h"
+#include "vehicle/VehicleDisplay.h"
 #include "LanguageHolder.h"
 #include "app/MainWindow.h"
 #include "PrivateMessages.h"
@@ -68,6 +70,8 @@ protected:
         page = new CDlgPlayBack;
         page->language = &holder;
         page->controlPanel.engine = &fake_engine::Table();
+        WireControlToList(page->controlPanel, list);
+        WireControlToVehicle(page->controlPanel, vehicle);
         ASSERT_TRUE(page->Create(&parent));
         page->MoveWindow(0, 0, 800, 650);
         page->ShowWindow(SW_SHOW);
@@ -133,6 +137,7 @@ protected:
     std::vector<std::wstring> files;
     LanguageHolder holder;
     CDlgFileList list;
+    VehicleDisplay vehicle;
     FakeMainWindow mainWindow;
     CWnd parent;
     CDlgPlayBack* page = nullptr;
