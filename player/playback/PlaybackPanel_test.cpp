@@ -443,6 +443,33 @@ TEST_F(PlaybackPanelTest, PagesOfOneRecordOrNone)
     }
 }
 
+// The list's own rule for the group's row and page, as the control's
+// "group opened" hands it the chosen record: a group that crosses a page
+// end from one of the page's last three rows is on the page after.
+TEST(FileListGroupPage, TheRowAndPageOfAGroupOpened)
+{
+    const struct {
+        int index;
+        bool straddles;
+        int row, page;
+    } cases[] = {
+        {3, false, 3, 1},  {14, false, 3, 2}, {10, false, 10, 1}, {9, true, 9, 2},
+        {8, true, 8, 2},   {7, true, 7, 1},   {21, true, 10, 3},  {-1, true, 10, 3},
+        {-1, false, 10, 2},
+    };
+    CDlgFileList list;
+    list.rowsPerPage = 12;  // eleven records a page
+    for (const auto& c : cases) {
+        if (c.index < 0) {  // no record: the row and page as they were
+            list.selectedRow = 10;
+            list.groupPage = 2;
+        }
+        list.ShowGroupOpened(c.index, c.straddles);
+        EXPECT_EQ(list.selectedRow, c.row) << c.index << " " << c.straddles;
+        EXPECT_EQ(list.groupPage, c.page) << c.index << " " << c.straddles;
+    }
+}
+
 TEST_F(PlaybackPanelTest, EachPaneKeepsItsOwnRecordTimes)
 {
     // Files still being written: their names' two times agree, the engine

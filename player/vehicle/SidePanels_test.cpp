@@ -164,7 +164,6 @@ protected:
     {
         PanelTest::SetUp();
         host = std::make_unique<Host>(900, 700);
-        g_Settings.mainDlg = host.get();
         g_hMainWnd = host->m_hWnd;
         page.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, host->m_hWnd, 1);
         map.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 700, 0, 200, 400, host->m_hWnd, 2);
@@ -186,7 +185,6 @@ protected:
         page.DestroyWindow();
         map.DestroyWindow();
         host.reset();
-        g_Settings.mainDlg = nullptr;
         PanelTest::TearDown();
     }
     void Click(int id)
