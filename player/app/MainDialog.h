@@ -1,4 +1,6 @@
-// CTORQUELIANDlg: the player's one top-level window. It owns every panel,
+// CTORQUELIANDlg: the player's one top-level window. It owns every panel
+// (and the vehicle display that draws into the GPS panel and the map),
+// joins them through their callbacks (PanelWiring.h),
 // lays them out by proportions of the screen width and the client height,
 // paints its own black caption with close and minimise buttons
 // (MainDialogCaption.cpp), turns a few keys into playback commands

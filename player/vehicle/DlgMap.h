@@ -1,6 +1,6 @@
 // CDlgMap: the map pane at the top right of the main dialog. It hosts the
 // map library's window in its canvas, starts the map once per process,
-// says when the map is ready, and owns the one vehicle the playback control
+// says when the map is ready, and owns the one vehicle the vehicle display
 // moves along the track.
 #pragma once
 

@@ -1,9 +1,10 @@
 // CSpeedometer: the GPS and speed panel under the map pane. It shows the
-// position and speed the information frames give it (the playback control
+// position and speed the information frames give it (the vehicle display
 // sets them, VehicleDisplay.h), a gauge by speed bands, and lets the user
 // pick the track's colour, fold the map away or show it again, open the
 // About box, switch the GPS correction and choose the map provider (which
-// restarts the program).
+// restarts the program). What that asks of the rest of the player goes
+// through its callbacks.
 #pragma once
 
 #include "ComboBoxBT.h"
