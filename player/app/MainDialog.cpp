@@ -5,6 +5,7 @@
 #include "app/FileAssociation.h"
 #include "LanguageHolder.h"
 #include "app/MainLayout.h"
+#include "app/PanelWiring.h"
 #include "app/ScreenLayout.h"
 #include "StringIds.h"
 #include "app/WindowsVersion.h"
@@ -110,14 +111,12 @@ BOOL CTORQUELIANDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
+    // The panels' callbacks before any panel's window starts.
+    WirePanels(*this);
     mapPane.Create(this);
     mapPane.ShowWindow(SW_SHOW);
     for (int i = 0; i < 6; ++i)
         ToolButtons(i)->ReloadJpgResource(kToolButtonImages[i], ResourceModule());
-    gpsPanel.playbackPage = &playbackPage;
-    gpsPanel.mapPane = &mapPane;
-    playbackPage.controlPanel.vehicle.gpsPanel = &gpsPanel;
-    playbackPage.controlPanel.vehicle.mapPane = &mapPane;
     gpsPanel.Create(this);
     gpsPanel.ShowWindow(SW_SHOW);
     scopePanel.Create(this);
@@ -130,6 +129,8 @@ BOOL CTORQUELIANDlg::OnInitDialog()
     playbackPage.Create(this);
     playbackPage.ShowWindow(SW_SHOW);
     fileList.Create(this);
+    if (language)
+        language->fileList = &fileList;
     fileList.ShowWindow(SW_SHOW);
 
     streamFont.CreateFont(14, 400, 0, 0x20, L"宋体");
@@ -291,7 +292,7 @@ void CTORQUELIANDlg::LoadLanguageImages()
 
 void CTORQUELIANDlg::ApplyTrackColour()
 {
-    playbackPage.controlPanel.vehicle.ApplyTrackColour();
+    vehicle.ApplyTrackColour();
 }
 
 void CTORQUELIANDlg::UpdateTexts()

@@ -1,4 +1,6 @@
-// CTORQUELIANDlg: the player's one top-level window. It owns every panel,
+// CTORQUELIANDlg: the player's one top-level window. It owns every panel
+// (and the vehicle display that draws into the GPS panel and the map),
+// joins them through their callbacks (PanelWiring.h),
 // lays them out by proportions of the screen width and the client height,
 // paints its own black caption with close and minimise buttons
 // (MainDialogCaption.cpp), turns a few keys into playback commands
@@ -19,6 +21,7 @@
 #include "PrivateMessages.h"
 #include "vehicle/ScopeDlg.h"
 #include "vehicle/ScopeMenu.h"
+#include "vehicle/VehicleDisplay.h"
 
 class LanguageHolder;
 class CCommandLineInfo;
@@ -39,6 +42,10 @@ public:
     CSpeedometer gpsPanel;
     CExStatic button210, button234, button235, button236, button230;
     CDlgMap mapPane;
+    // What the playing group's information frames show, in the GPS panel,
+    // the charts and on the map (before the page: it outlives the page's
+    // last stop).
+    VehicleDisplay vehicle;
     CDlgPlayBack playbackPage;
     LanguageHolder* language = nullptr;
     CScopeDlg scopePanel;

@@ -18,6 +18,13 @@ bool RelaunchOnExit()
     return g_relaunchOnExit;
 }
 
+void RestartForMapProvider(HWND mainWindow)
+{
+    SetRelaunchOnExit(true);
+    if (mainWindow)
+        ::PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+}
+
 std::wstring RelaunchCommandLine(const std::wstring& exePath, const std::wstring& searchRoot)
 {
     std::wstring command = L"\"" + exePath + L"\"";

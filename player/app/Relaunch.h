@@ -1,6 +1,8 @@
 // Starting a fresh copy of the running program (after a map-provider change).
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 // The command line of the copy: the program's path in quotes, then the
@@ -11,6 +13,9 @@ std::wstring RelaunchCommandLine(const std::wstring& exePath, const std::wstring
 // application starts itself again as it ends.
 void SetRelaunchOnExit(bool on);
 bool RelaunchOnExit();
+// The user chose another map provider: the restart flag set and the main
+// window asked to close.
+void RestartForMapProvider(HWND mainWindow);
 // Starts the running executable again on searchRoot, without waiting for
 // it; false when it could not be started.
 bool StartFreshCopy(const std::wstring& searchRoot);

@@ -6,7 +6,6 @@
 #include "playback/PlaybackSteps.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
-#include "recordings/DlgFileList.h"
 #include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
 #include "FileExists.h"
@@ -17,6 +16,7 @@
 #include "PrivateMessages.h"
 #include "playback/SnapshotFiles.h"
 #include "vehicle/FrameElapsedTime.h"
+#include "vehicle/InfoFrameReading.h"
 #include "StringIds.h"
 #include "WaitCursor.h"
 
@@ -94,15 +94,9 @@ LanguageHolder* CDlgPlayBkCtrl::Language() const
     return language ? language : g_Settings.language;
 }
 
-CDlgFileList* CDlgPlayBkCtrl::FileList() const
-{
-    return page ? page->FileList() : nullptr;
-}
-
 const std::vector<FileRecord>& CDlgPlayBkCtrl::ShownRecords() const
 {
-    CDlgFileList* list = FileList();
-    return list ? list->ShownRecords() : NoRecords();
+    return callbacks.shownRecords ? callbacks.shownRecords() : NoRecords();
 }
 
 std::vector<std::wstring> CDlgPlayBkCtrl::PlayingPaths() const
@@ -118,20 +112,13 @@ std::vector<std::wstring> CDlgPlayBkCtrl::PlayingPaths() const
 
 int CDlgPlayBkCtrl::RecordsPerListPage() const
 {
-    CDlgFileList* list = FileList();
-    return list ? list->RecordsPerPage() : RecordsPerPage(0);
+    return callbacks.recordsPerListPage ? callbacks.recordsPerListPage() : RecordsPerPage(0);
 }
 
 void CDlgPlayBkCtrl::SelectListRow(int row, bool selected)
 {
-    CDlgFileList* list = FileList();
-    HWND control = list ? list->ListControl() : nullptr;
-    if (!control)
-        return;
-    LVITEMW item = {};
-    item.stateMask = LVIS_SELECTED;
-    item.state = selected ? LVIS_SELECTED : 0;
-    ::SendMessageW(control, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    if (callbacks.selectListRow)
+        callbacks.selectListRow(row, selected);
 }
 
 // --- Opening -------------------------------------------------------------
@@ -159,26 +146,20 @@ void CDlgPlayBkCtrl::OpenSelection()
 
 void CDlgPlayBkCtrl::UpdateListPage()
 {
-    CDlgFileList* list = FileList();
-    if (!list)
+    if (!callbacks.groupOpened)
         return;
     const int per = RecordsPerListPage();
-    if (currentIndex >= 0) {
-        list->selectedRow = currentIndex % per;
-        list->groupPage = currentIndex / per + 1;
-    }
     bool lastRow = false, firstRows = false;
     for (int k = 0; k < 4; ++k) {
         const int row = channelIndex[k] % per;  // an empty slot's -1 counts
         lastRow = lastRow || row == per - 1;
         firstRows = firstRows || row <= 2;
     }
-    if (lastRow && firstRows) {
-        if (list->selectedRow >= per - 3)
-            list->groupPage += 1;
+    const bool straddles = lastRow && firstRows;
+    if (straddles)
         highlightRows = 1;
-    }
-    list->HighlightPlayingRows();
+    // The list takes its group page and row, and marks the group's rows.
+    callbacks.groupOpened(currentIndex, straddles);
 }
 
 // --- Rates ----------------------------------------------------------------
@@ -284,7 +265,7 @@ void CDlgPlayBkCtrl::OnTimer(Message& m)
         KillTimer(kNextFileTimer);
         break;
     case kMapTimer:
-        if (vehicle.PlaceOnMap())
+        if (callbacks.mapTick && callbacks.mapTick())
             KillTimer(kMapTimer);
         break;
     default:
@@ -322,7 +303,7 @@ void CDlgPlayBkCtrl::ShowFrame(const InfoReport& report)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&report.frame);
     const size_t length = report.length < sizeof(InfoFrame) ? report.length : sizeof(InfoFrame);
-    if (vehicle.Show(bytes, length, resyncPosition)) {
+    if (callbacks.infoFrame && callbacks.infoFrame(bytes, length, resyncPosition)) {
         // The time label: how far into the group the frame's own clock lies.
         const int seconds = FrameElapsedSeconds(bytes, groupStart);
         if (seconds >= 0) {
@@ -381,8 +362,8 @@ LRESULT CDlgPlayBkCtrl::OnChannelEnd(WPARAM wParam, LPARAM lParam)
 void CDlgPlayBkCtrl::HighlightRows()
 {
     highlightRows = 0;
-    if (CDlgFileList* list = FileList())
-        list->HighlightPlayingRows();
+    if (callbacks.highlightRows)
+        callbacks.highlightRows();
 }
 
 // --- Previous and next recording -----------------------------------------------
@@ -451,7 +432,8 @@ void CDlgPlayBkCtrl::CloseGroup()
         channelPath[k].clear();
     }
     // The next group starts afresh on the map and in the GPS panel.
-    vehicle.Stop();
+    if (callbacks.groupClosed)
+        callbacks.groupClosed();
     resyncPosition = 1;
     HighlightRows();
 }
@@ -473,12 +455,8 @@ void CDlgPlayBkCtrl::DropQueuedReports()
 
 void CDlgPlayBkCtrl::OnStopButton()
 {
-    if (CDlgFileList* list = FileList()) {
-        list->selectedPath.clear();
-        list->selectedRow = 0;
-        if (HWND control = list->ListControl())
-            ::InvalidateRect(control, nullptr, TRUE);
-    }
+    if (callbacks.stopChosen)
+        callbacks.stopChosen();
     StopAll();
 }
 

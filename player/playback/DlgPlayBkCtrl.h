@@ -35,19 +35,46 @@
 #include "ImageButton.h"
 #include "playback/PlayRates.h"
 #include "ProSliderCtrl.h"
-#include "vehicle/VehicleDisplay.h"
 #include "resource.h"
+
+#include <stddef.h>
+#include <stdint.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class CDlgPlayBack;
-class CDlgFileList;
 struct OpenPlan;
 struct PlaybackStep;
 struct StepList;
 class LanguageHolder;
+
+// What the control needs from the recording list and the vehicle display,
+// set by the control's owner. Each is called where the control needs it,
+// at once; an empty one is skipped (or answers as no list would).
+struct PlaybackControlCallbacks {
+    // The records the list shows; record indices index these.
+    std::function<const std::vector<FileRecord>&()> shownRecords;
+    // How many records a page of the list shows.
+    std::function<int()> recordsPerListPage;
+    // Marks row (-1: every row) of the list as selected or not.
+    std::function<void(int row, bool selected)> selectListRow;
+    // A group opened (or was tried) from the record at index (-1: none);
+    // straddles: its rows cross the end of a page of the list.
+    std::function<void(int index, bool straddles)> groupOpened;
+    // The playing group's rows are marked again.
+    std::function<void()> highlightRows;
+    // The stop button: the list forgets the record chosen.
+    std::function<void()> stopChosen;
+    // One information frame of the playing group; true when it was shown.
+    std::function<bool(const uint8_t* data, size_t length, int& resyncPosition)> infoFrame;
+    // The map timer's tick: true once the vehicle and the track are on the
+    // map (the timer then stops).
+    std::function<bool()> mapTick;
+    // The group stopped: the map and the GPS panel start afresh.
+    std::function<void()> groupClosed;
+};
 
 class CDlgPlayBkCtrl : public CDialog, public PlaybackState {
     DECLARE_MESSAGE_TABLE()
@@ -58,6 +85,9 @@ public:
 
     // The playback facts, for those that only read them.
     const PlaybackState& State() const { return *this; }
+
+    // Callbacks: what the control needs from the rest of the player
+    PlaybackControlCallbacks callbacks;
 
     // The page this panel belongs to, and the engine it drives; both set
     // before the window is created.
@@ -89,8 +119,6 @@ public:
     CExStatic cutAviStatic;
     CExStatic soundStatic;
 
-    // What the information frames show: the GPS panel, the charts, the map.
-    VehicleDisplay vehicle;
     // Called after each information frame the panel took (tests make the
     // panel slow with it).
     std::function<void()> frameShownHook;
@@ -168,7 +196,6 @@ private:
     void OnVolumeReleased(Message& m);
     void OnStopButton();
 
-    CDlgFileList* FileList() const;
     // The previous/next step's start: the group's records found again
     // (false, and stopped, when one is gone); false with no records.
     bool StepReady();

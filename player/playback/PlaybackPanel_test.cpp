@@ -4,9 +4,11 @@
 #include "playback/DlgPlayBack.h"
 
 #include "AppSettings.h"
+#include "app/PanelWiring.h"
 #include "playback/AviSource.h"
 #include "recordings/DlgFileList.h"
 #include "testing/FakeEngine.h"
+#include "vehicle/VehicleDisplay.h"
 #include "LanguageHolder.h"
 #include "app/MainWindow.h"
 #include "PrivateMessages.h"
@@ -68,6 +70,8 @@ protected:
         page = new CDlgPlayBack;
         page->language = &holder;
         page->controlPanel.engine = &fake_engine::Table();
+        WireControlToList(page->controlPanel, list);
+        WireControlToVehicle(page->controlPanel, vehicle);
         ASSERT_TRUE(page->Create(&parent));
         page->MoveWindow(0, 0, 800, 650);
         page->ShowWindow(SW_SHOW);
@@ -133,6 +137,7 @@ protected:
     std::vector<std::wstring> files;
     LanguageHolder holder;
     CDlgFileList list;
+    VehicleDisplay vehicle;
     FakeMainWindow mainWindow;
     CWnd parent;
     CDlgPlayBack* page = nullptr;
@@ -435,6 +440,33 @@ TEST_F(PlaybackPanelTest, PagesOfOneRecordOrNone)
         // A page of one record each (the group crosses pages).
         EXPECT_EQ(list.selectedRow, 0) << rows;
         EXPECT_GE(list.groupPage, 6) << rows;
+    }
+}
+
+// The list's own rule for the group's row and page, as the control's
+// "group opened" hands it the chosen record: a group that crosses a page
+// end from one of the page's last three rows is on the page after.
+TEST(FileListGroupPage, TheRowAndPageOfAGroupOpened)
+{
+    const struct {
+        int index;
+        bool straddles;
+        int row, page;
+    } cases[] = {
+        {3, false, 3, 1},  {14, false, 3, 2}, {10, false, 10, 1}, {9, true, 9, 2},
+        {8, true, 8, 2},   {7, true, 7, 1},   {21, true, 10, 3},  {-1, true, 10, 3},
+        {-1, false, 10, 2},
+    };
+    CDlgFileList list;
+    list.rowsPerPage = 12;  // eleven records a page
+    for (const auto& c : cases) {
+        if (c.index < 0) {  // no record: the row and page as they were
+            list.selectedRow = 10;
+            list.groupPage = 2;
+        }
+        list.ShowGroupOpened(c.index, c.straddles);
+        EXPECT_EQ(list.selectedRow, c.row) << c.index << " " << c.straddles;
+        EXPECT_EQ(list.groupPage, c.page) << c.index << " " << c.straddles;
     }
 }
 

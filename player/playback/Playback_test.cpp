@@ -471,7 +471,7 @@ protected:
     // The panel took an information frame since `lat` was its last one.
     bool FrameSince(double lat)
     {
-        return Panel().vehicle.state.hasPrevious && Panel().vehicle.state.previousLat != lat;
+        return dlg->vehicle.state.hasPrevious && dlg->vehicle.state.previousLat != lat;
     }
 };
 
@@ -485,7 +485,7 @@ TEST_F(GroupTimePlaybackTest, InformationReachesThePanelAfterReversePlayToTheSta
     Pump(1500);
     ASSERT_EQ(RateLabel(panel), L"PAUSE");
     EXPECT_LT(PlayTime(panel.decoder), 300);
-    const double held = panel.vehicle.state.previousLat;
+    const double held = dlg->vehicle.state.previousLat;
     Click(panel, IDC_PLAY);
     const DWORD played = GetTickCount();
     EXPECT_TRUE(PumpUntil([&] { return FrameSince(held); }, 1000)) << "no information frame within 1 s of PLAY";
@@ -493,10 +493,10 @@ TEST_F(GroupTimePlaybackTest, InformationReachesThePanelAfterReversePlayToTheSta
     EXPECT_LT(PlayTime(panel.decoder), 1500);
     // And they go on coming.
     for (int i = 0; i < 3; ++i) {
-        const double now = panel.vehicle.state.previousLat;
+        const double now = dlg->vehicle.state.previousLat;
         EXPECT_TRUE(PumpUntil([&] { return FrameSince(now); }, 1000)) << i << " at " << GetTickCount() - played;
     }
-    EXPECT_EQ(panel.vehicle.state.previousLat > 22.5, true);
+    EXPECT_EQ(dlg->vehicle.state.previousLat > 22.5, true);
 }
 
 TEST_F(GroupTimePlaybackTest, TheTimeOfAGroupWithALateChannelNeverGoesBack)

@@ -2,13 +2,11 @@
 
 #include "AppSettings.h"
 #include "DataExchange.h"
-#include "playback/DlgPlayBack.h"
 #include "recordings/FileListLayout.h"
 #include "TextExtent.h"
 #include "recordings/FolderChooser.h"
 #include "LanguageHolder.h"
 #include "recordings/ListPages.h"
-#include "app/MainWindow.h"
 #include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "recordings/RecordRows.h"
@@ -90,8 +88,6 @@ void CDlgFileList::DoDataExchange(CDataExchange* dx)
 BOOL CDlgFileList::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (g_Settings.language)
-        g_Settings.language->fileList = this;
 
     HWND list = ListControl();
     ::SendMessageW(list, LVM_SETBKCOLOR, 0, Dark() ? kBlack : kListColour);
@@ -134,12 +130,6 @@ const std::vector<FileRecord>& CDlgFileList::ShownRecords() const
 int CDlgFileList::RecordsPerPage() const
 {
     return ::RecordsPerPage(rowsPerPage);
-}
-
-CDlgPlayBkCtrl* CDlgFileList::ControlPanel() const
-{
-    CDlgPlayBack* page = g_Settings.language ? g_Settings.language->playbackPage : nullptr;
-    return page ? &page->controlPanel : nullptr;
 }
 
 // --- Layout ---------------------------------------------------------------
@@ -304,8 +294,8 @@ void CDlgFileList::OnChooseLocalDir()
                       ChooserStartFolder(g_Settings.searchRoot)))
         return;
     g_Settings.searchRoot = path;
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->ShowSearchRoot(path);
+    if (callbacks.searchRootShown)
+        callbacks.searchRootShown(path);
 }
 
 void CDlgFileList::OnDestroy(Message& m)
@@ -412,8 +402,8 @@ void CDlgFileList::OnRowClick(Message& m)
     size_t index = 0;
     if (!RowRecordIndex(m.NotifyAs<NMITEMACTIVATE>()->iItem, index))
         return;
-    if (CDlgPlayBkCtrl* panel = ControlPanel())
-        panel->currentIndex = static_cast<int>(index);
+    if (callbacks.recordChosen)
+        callbacks.recordChosen(static_cast<int>(index));
     const std::vector<FileRecord>& shown = ShownRecords();
     if (index >= shown.size())
         return;
@@ -436,15 +426,15 @@ void CDlgFileList::OnRowDblClick(Message& m)
     size_t index = 0;
     if (!RowRecordIndex(row, index))
         return;
-    if (CDlgPlayBkCtrl* panel = ControlPanel())
-        panel->currentIndex = static_cast<int>(index);
+    if (callbacks.recordChosen)
+        callbacks.recordChosen(static_cast<int>(index));
     selectedRow = row;
     const std::vector<FileRecord>& shown = ShownRecords();
     if (index >= shown.size())
         return;
     selectedPath = shown[index].path;
-    if (CDlgPlayBack* page = g_Settings.language ? g_Settings.language->playbackPage : nullptr)
-        page->PlaySelectedFile();
+    if (callbacks.play)
+        callbacks.play();
 }
 
 void CDlgFileList::HighlightPlayingRows()
@@ -454,8 +444,7 @@ void CDlgFileList::HighlightPlayingRows()
         return;
     // Found by path: the playing group's indices may be of another page
     // size or of the list before a search.
-    CDlgPlayBkCtrl* panel = ControlPanel();
-    const std::vector<std::wstring> playing = panel ? panel->PlayingPaths() : std::vector<std::wstring>();
+    const std::vector<std::wstring> playing = callbacks.playingPaths ? callbacks.playingPaths() : std::vector<std::wstring>();
     const std::vector<FileRecord>& shown = ShownRecords();
     const int rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     std::vector<std::wstring> rowPaths(static_cast<size_t>(rows > 0 ? rows : 0));
@@ -475,6 +464,37 @@ void CDlgFileList::HighlightPlayingRows()
         state.state = marked[static_cast<size_t>(row)] ? LVIS_SELECTED : 0;
         ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     }
+}
+
+void CDlgFileList::ShowGroupOpened(int index, bool straddles)
+{
+    const int per = RecordsPerPage();
+    if (index >= 0) {
+        selectedRow = index % per;
+        groupPage = index / per + 1;
+    }
+    if (straddles && selectedRow >= per - 3)
+        groupPage += 1;
+    HighlightPlayingRows();
+}
+
+void CDlgFileList::ForgetChosenRecord()
+{
+    selectedPath.clear();
+    selectedRow = 0;
+    if (HWND control = ListControl())
+        ::InvalidateRect(control, nullptr, TRUE);
+}
+
+void CDlgFileList::SelectRow(int row, bool selected)
+{
+    HWND control = ListControl();
+    if (!control)
+        return;
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED;
+    item.state = selected ? LVIS_SELECTED : 0;
+    ::SendMessageW(control, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
 }
 
 // --- Drawing and texts -------------------------------------------------------
@@ -657,8 +677,7 @@ BOOL CDlgFileList::PreTranslateMessage(MSG* msg)
 {
     if (msg->message != WM_KEYDOWN || msg->wParam != VK_ESCAPE)
         return FALSE;
-    CDlgPlayBack* page = g_Settings.language ? g_Settings.language->playbackPage : nullptr;
-    if (page && page->fullScreen)
-        page->LeaveFullScreen();
+    if (callbacks.escape)
+        callbacks.escape();
     return TRUE;
 }

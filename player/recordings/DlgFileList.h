@@ -15,19 +15,30 @@
 #include "recordings/FileRecord.h"
 #include "Gdi.h"
 #include "recordings/ScanWorker.h"
+#include "recordings/SearchDate.h"
 #include "resource.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
-// The day WM_SEARCH_DAY carries (it selects no files).
-struct SearchDate {
-    int year = 0, month = 0, day = 0;
-    bool valid = true;
-};
-
-class CDlgPlayBkCtrl;
 class LanguageHolder;
+
+// What the list needs from the rest of the player, set by its owner. Each
+// is called where the list needs it, at once; an empty one is skipped.
+struct FileListCallbacks {
+    // A row was clicked or double-clicked: the record at this index of the
+    // shown records is the one to open.
+    std::function<void(int index)> recordChosen;
+    // A row was double-clicked: play the record chosen.
+    std::function<void()> play;
+    // Escape was pressed in the list.
+    std::function<void()> escape;
+    // The hidden chooser set the search root to this path.
+    std::function<void(const std::wstring& path)> searchRootShown;
+    // The files of the group that plays (none when nothing plays).
+    std::function<std::vector<std::wstring>()> playingPaths;
+};
 
 class CDlgFileList : public CDialog {
     DECLARE_MESSAGE_TABLE()
@@ -56,6 +67,8 @@ public:
     unsigned char searchDay[3] = {};  // year - 2000, month, day: kept only
     CDlgProgress progressBox;
 
+    FileListCallbacks callbacks;
+
     // allRecords for all types, else typeRecords. Record indices that the
     // list, the playback page and the control panel exchange index this.
     const std::vector<FileRecord>& ShownRecords() const;
@@ -77,6 +90,14 @@ public:
     void InsertRecordRow(const FileRecord& record, int row, size_t index);
     // Marks the rows of the playing group on this page.
     void HighlightPlayingRows();
+    // A group opened from the record at index (-1: none): the row and the
+    // page of the group, the page after when the group straddles a page
+    // end from one of the last three rows, and its rows marked.
+    void ShowGroupOpened(int index, bool straddles);
+    // The stop button: no record is chosen any more.
+    void ForgetChosenRecord();
+    // Marks row (-1: every row) as selected or not.
+    void SelectRow(int row, bool selected);
     void ApplyLanguage();
     // Columns 0..5 as wide as given, or as their widest texts in the
     // current language need; within the list's width while they fit (the
@@ -121,7 +142,6 @@ private:
     bool RowRecordIndex(int row, size_t& index) const;
     // What each column needs to show its widest texts in language.
     void ColumnNeeds(const LanguageHolder& language, int needs[6]) const;
-    CDlgPlayBkCtrl* ControlPanel() const;
 
     CBrush m_brush;
     // The column widths the main window's layout gave, before fitting.

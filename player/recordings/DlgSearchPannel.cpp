@@ -2,10 +2,8 @@
 
 #include "AppSettings.h"
 #include "DataExchange.h"
-#include "playback/DlgPlayBack.h"
 #include "recordings/FolderChooser.h"
 #include "LanguageHolder.h"
-#include "app/MainWindow.h"
 #include "PrivateMessages.h"
 #include "recordings/SearchPanelLayout.h"
 #include "TextExtent.h"
@@ -80,11 +78,6 @@ bool CDlgSearchPannel::CreateMonthButton(CMonthButton& button, int id, int /*bit
                            static_cast<UINT_PTR>(id));
 }
 
-CDlgFileList* CDlgSearchPannel::FileList() const
-{
-    return g_Settings.language ? g_Settings.language->fileList : nullptr;
-}
-
 void CDlgSearchPannel::OnPaint()
 {
     CPaintDC dc(this);
@@ -152,10 +145,8 @@ void CDlgSearchPannel::SearchPath(const std::wstring& path)
 {
     ShowStoragePath(path);
     g_Settings.searchRoot = path;
-    if (CDlgFileList* list = FileList()) {
-        list->currentPage = 1;
-        list->shownPage = 1;
-    }
+    if (callbacks.rootChosen)
+        callbacks.rootChosen();
     StartDateSearch();
 }
 
@@ -165,24 +156,22 @@ void CDlgSearchPannel::StartDateSearch()
     LRESULT got = m_hWnd ? ::SendDlgItemMessageW(m_hWnd, IDC_SEARCH_DATE, DTM_GETSYSTEMTIME, 0,
                                                  reinterpret_cast<LPARAM>(&day))
                          : GDT_ERROR;
-    CDlgPlayBack* page = g_Settings.language ? g_Settings.language->playbackPage : nullptr;
-    if (page && page->m_hWnd)
-        ::SendMessageW(page->m_hWnd, WM_PANEL_EVENT, PANEL_EVENT_DAY_SEARCH, 0);
+    if (callbacks.daySearchStarts)
+        callbacks.daySearchStarts();
     searchDate.year = day.wYear;
     searchDate.month = day.wMonth;
     searchDate.day = day.wDay;
     searchDate.valid = got == GDT_VALID;
-    CDlgFileList* list = FileList();
-    if (list && list->m_hWnd)
-        ::SendMessageW(list->m_hWnd, WM_SEARCH_DAY, reinterpret_cast<WPARAM>(&searchDate), 0);
+    if (callbacks.searchDay)
+        callbacks.searchDay(searchDate);
 }
 
 void CDlgSearchPannel::OnTypeChanged()
 {
     LRESULT selected = ::SendDlgItemMessageW(m_hWnd, IDC_TYPE_LIST, CB_GETCURSEL, 0, 0);
     typeIndex = selected == CB_ERR ? kTypeAll : static_cast<int>(selected);
-    if (CDlgFileList* list = FileList())
-        list->ApplyTypeFilter(typeIndex);
+    if (callbacks.typeChosen)
+        callbacks.typeChosen(typeIndex);
 }
 
 void CDlgSearchPannel::OnLanguageChanged()
@@ -208,11 +197,11 @@ void CDlgSearchPannel::SwitchLanguage(int index, int code)
     if (g_Settings.language)
         g_Settings.language->SetLanguage(index);
     g_Settings.languageCode = code;
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->LoadLanguageImages();
+    if (callbacks.languageImages)
+        callbacks.languageImages();
     ApplyLanguage();
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->UpdateTexts();
+    if (callbacks.languageTexts)
+        callbacks.languageTexts();
     g_Settings.SaveLanguage();
 }
 

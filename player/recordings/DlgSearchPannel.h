@@ -5,12 +5,13 @@
 #pragma once
 
 #include "Dialog.h"
-#include "recordings/DlgFileList.h"
 #include "recordings/FileRecord.h"
+#include "recordings/SearchDate.h"
 #include "Gdi.h"
 #include "WString.h"
 #include "resource.h"
 
+#include <functional>
 #include <string>
 
 // The previous / next month buttons are plain push buttons until the
@@ -18,6 +19,25 @@
 // CDlgSearchPannel::CreateMonthButton (which then loads the button's
 // bitmap and tool tip).
 using CMonthButton = CWnd;
+
+// What the search panel needs from the rest of the player, set by its
+// owner. Each is called where the panel needs it, at once; an empty one is
+// skipped.
+struct SearchPanelCallbacks {
+    // A path was chosen as the search root: the list starts again from its
+    // first page.
+    std::function<void()> rootChosen;
+    // A day search is about to start (before the day is read).
+    std::function<void()> daySearchStarts;
+    // Search the whole search root for this day.
+    std::function<void(const SearchDate& day)> searchDay;
+    // The record type chosen (0 timer, 1 alarm, 2 all types).
+    std::function<void(int type)> typeChosen;
+    // A language was chosen: first the images in it, then (after the
+    // panel's own texts) every other text.
+    std::function<void()> languageImages;
+    std::function<void()> languageTexts;
+};
 
 class CDlgSearchPannel : public CDialog {
     DECLARE_MESSAGE_TABLE()
@@ -30,6 +50,8 @@ public:
     SearchDate searchDate;          // the day sent with a search
     int dateTimer = -1;             // the 10-second guard's timer, -1 when none
     CMonthButton prevMonth, nextMonth;
+
+    SearchPanelCallbacks callbacks;
 
     void SetSimplifiedChinese() { SwitchLanguage(1, 1); }
     void SetTraditionalChinese() { SwitchLanguage(2, 2); }
@@ -62,7 +84,6 @@ private:
 
     void SwitchLanguage(int index, int code);
     bool CreateMonthButton(CMonthButton& button, int id, int bitmapId, const wchar_t* tip);
-    CDlgFileList* FileList() const;
 
     CBrush m_brush;
 };

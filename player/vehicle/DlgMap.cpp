@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "DataExchange.h"
-#include "app/MainWindow.h"
 
 namespace {
 const UINT_PTR kSettledTimer = 1;  // 5 s after the map counted as loaded
@@ -55,8 +54,8 @@ void CDlgMap::OnTimer(Message& m)
         }
     } else if (m.wParam == kSettledTimer) {
         KillTimer(kSettledTimer);
-        if (_MAP_IsLoadComplete(mapHandle) != 0 && g_Settings.mainDlg)
-            g_Settings.mainDlg->ToggleMap();
+        if (_MAP_IsLoadComplete(mapHandle) != 0 && callbacks.toggleMap)
+            callbacks.toggleMap();
     }
     m.handled = false;  // then the default handling
 }

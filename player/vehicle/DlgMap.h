@@ -1,6 +1,6 @@
 // CDlgMap: the map pane at the top right of the main dialog. It hosts the
 // map library's window in its canvas, starts the map once per process,
-// says when the map is ready, and owns the one vehicle the playback control
+// says when the map is ready, and owns the one vehicle the vehicle display
 // moves along the track.
 #pragma once
 
@@ -8,7 +8,15 @@
 #include "geodraw.h"
 #include "resource.h"
 
+#include <functional>
 #include <memory>
+
+// What the map pane needs from the rest of the player, set by its owner.
+struct MapPaneCallbacks {
+    // Five seconds after the map counted as loaded it still says it is
+    // loading: the map switch is turned.
+    std::function<void()> toggleMap;
+};
 
 class CDlgMap : public CDialog {
     DECLARE_MESSAGE_TABLE()
@@ -29,6 +37,8 @@ public:
     int ready = 0;                 // 1 once the map reported loaded
     GEODRAW_HANDLE mapHandle = 0;  // 0 until the map started
     std::unique_ptr<VehicleRecord> vehicle;
+
+    MapPaneCallbacks callbacks;
 
     // The vehicle on the map, inserted once: 1 with *id set (also when it
     // was inserted before), 0 when the map refused it.

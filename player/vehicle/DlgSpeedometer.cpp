@@ -1,18 +1,13 @@
 #include "vehicle/DlgSpeedometer.h"
 
-#include "playback/AboutDlg.h"
 #include "AppSettings.h"
 #include "DataExchange.h"
 #include "LanguageHolder.h"
-#include "app/MainWindow.h"
-#include "app/Relaunch.h"
 #include "vehicle/SidePanelLayout.h"
 #include "TextExtent.h"
 #include "StringIds.h"
 
 #include <cstdio>
-
-extern HWND g_hMainWnd;
 
 namespace {
 
@@ -284,8 +279,8 @@ void CSpeedometer::OnTrackColor(int k)
             if (i != k)
                 ::CheckDlgButton(m_hWnd, kTrackRadios[i], BST_UNCHECKED);
     g_Settings.trackColor = k;
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->ApplyTrackColour();
+    if (callbacks.trackColourChanged)
+        callbacks.trackColourChanged();
 }
 
 void CSpeedometer::OnGpsFix()
@@ -302,15 +297,14 @@ void CSpeedometer::OnMapProviderChanged()
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(index));
     g_Settings.SaveMapSelect(text);
-    SetRelaunchOnExit(true);
-    if (g_hMainWnd)
-        ::PostMessageW(g_hMainWnd, WM_CLOSE, 0, 0);
+    if (callbacks.mapProviderChosen)
+        callbacks.mapProviderChosen();
 }
 
 void CSpeedometer::OnAbout()
 {
-    CDlgAbout about;
-    about.DoModal(this);
+    if (callbacks.about)
+        callbacks.about();
 }
 
 void CSpeedometer::OnToggleMap()
@@ -340,8 +334,8 @@ void CSpeedometer::OnToggleMap()
     LoadLanguageImages();
     // The main window's layout for all its switches: in full screen or with
     // the side panels hidden the page stays where it is.
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->ApplyScreenLayout();
+    if (callbacks.mapShownChanged)
+        callbacks.mapShownChanged();
     if (playbackPage && playbackPage->m_hWnd)
         playbackPage->Invalidate(false);
 }

@@ -1,9 +1,10 @@
 // CSpeedometer: the GPS and speed panel under the map pane. It shows the
-// position and speed the information frames give it (the playback control
+// position and speed the information frames give it (the vehicle display
 // sets them, VehicleDisplay.h), a gauge by speed bands, and lets the user
 // pick the track's colour, fold the map away or show it again, open the
 // About box, switch the GPS correction and choose the map provider (which
-// restarts the program).
+// restarts the program). What that asks of the rest of the player goes
+// through its callbacks.
 #pragma once
 
 #include "ComboBoxBT.h"
@@ -11,6 +12,22 @@
 #include "Gdi.h"
 #include "ImageButton.h"
 #include "resource.h"
+
+#include <functional>
+
+// What the GPS panel needs from the rest of the player, set by its owner.
+// Each is called where the panel needs it, at once; an empty one is
+// skipped.
+struct GpsPanelCallbacks {
+    // The track colour was chosen (g_Settings.trackColor holds it).
+    std::function<void()> trackColourChanged;
+    // The map was folded away or shown again (mapHidden says which).
+    std::function<void()> mapShownChanged;
+    // The About button: the About box, modal over this panel.
+    std::function<void()> about;
+    // A map provider was chosen and saved: the program restarts with it.
+    std::function<void()> mapProviderChosen;
+};
 
 class CSpeedometer : public CDialog {
     DECLARE_MESSAGE_TABLE()
@@ -30,6 +47,8 @@ public:
     // The main dialog's windows the map switch moves and hides.
     CWnd* playbackPage = nullptr;
     CWnd* mapPane = nullptr;
+
+    GpsPanelCallbacks callbacks;
 
     void SetLongitude(const CString& text) { longitudeText = text; }
     void SetLatitude(const CString& text) { latitudeText = text; }

@@ -244,8 +244,8 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
 
     // The track on the map, in the first radio's colour (the map starts
     // once per process: with the first main window of the test program).
-    ASSERT_NE(Panel().vehicle.track, 0);
-    EXPECT_EQ(Panel().vehicle.markerShown, 1);
+    ASSERT_NE(dlg->vehicle.track, 0);
+    EXPECT_EQ(dlg->vehicle.markerShown, 1);
     RedrawWindow(dlg->mapPane.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump(100);
     // The pane as far as it lies on the screen (it reaches past its edge).
@@ -264,9 +264,9 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     EXPECT_EQ(PendingBlockCount(), blocks);
     // The stop took the track off the map and forgot where the vehicle
     // was: the next recording's first fix shows wherever it lies.
-    EXPECT_EQ(Panel().vehicle.track, 0);
-    EXPECT_FALSE(Panel().vehicle.state.hasShown);
-    EXPECT_FALSE(Panel().vehicle.state.hasPrevious);
+    EXPECT_EQ(dlg->vehicle.track, 0);
+    EXPECT_FALSE(dlg->vehicle.state.hasShown);
+    EXPECT_FALSE(dlg->vehicle.state.hasPrevious);
     EXPECT_EQ(Panel().resyncPosition, 1);
 }
 
@@ -414,7 +414,7 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
     // A stop takes the track off the map; the vehicle stays where it was.
     Panel().StopAll();
     Pump(300);
-    EXPECT_EQ(Panel().vehicle.track, 0);
+    EXPECT_EQ(dlg->vehicle.track, 0);
     const wintest::ScreenCapture stopped = capture();
     EXPECT_EQ(count(stopped, RGB(255, 0, 0)), 0);
     EXPECT_GT(count(stopped, kVehicle), 40);

@@ -164,12 +164,16 @@ protected:
     {
         PanelTest::SetUp();
         host = std::make_unique<Host>(900, 700);
-        g_Settings.mainDlg = host.get();
         g_hMainWnd = host->m_hWnd;
         page.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, host->m_hWnd, 1);
         map.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 700, 0, 200, 400, host->m_hWnd, 2);
         panel.playbackPage = &page;
         panel.mapPane = &map;
+        // As the main dialog wires it, with the host for the main window.
+        Host* h = host.get();
+        panel.callbacks.trackColourChanged = [h] { h->ApplyTrackColour(); };
+        panel.callbacks.mapShownChanged = [h] { h->ApplyScreenLayout(); };
+        panel.callbacks.mapProviderChosen = [] { RestartForMapProvider(g_hMainWnd); };
         ASSERT_TRUE(panel.Create(host.get()));
         panel.MoveWindow(0, 400, 441, 300);
         panel.ShowWindow(SW_SHOW);
@@ -181,7 +185,6 @@ protected:
         page.DestroyWindow();
         map.DestroyWindow();
         host.reset();
-        g_Settings.mainDlg = nullptr;
         PanelTest::TearDown();
     }
     void Click(int id)

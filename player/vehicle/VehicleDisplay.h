@@ -1,5 +1,7 @@
-// VehicleDisplay: what the playback control does with each information
-// frame of the playing group. Every whole frame gives the charts a speed
+// VehicleDisplay: what each information frame of the playing group shows.
+// The main dialog owns it beside the panels it draws (app/PanelWiring.cpp
+// points it at them); the playback control hands it the frames, the map
+// timer's ticks and the group's stop through its callbacks. Every whole frame gives the charts a speed
 // sample and three acceleration samples (posted to the scope panel) and the
 // GPS panel its speed; a frame taken as a position fix moves the GPS
 // panel's position and the vehicle on the map, and extends the track.
