@@ -5,6 +5,7 @@
 #include "app/FileAssociation.h"
 #include "LanguageHolder.h"
 #include "app/MainLayout.h"
+#include "app/PageWiring.h"
 #include "app/ScreenLayout.h"
 #include "StringIds.h"
 #include "app/WindowsVersion.h"
@@ -110,6 +111,7 @@ BOOL CTORQUELIANDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 
+    WirePage(*this);
     mapPane.Create(this);
     mapPane.ShowWindow(SW_SHOW);
     for (int i = 0; i < 6; ++i)

@@ -7,14 +7,12 @@
 #include "DataExchange.h"
 #include "recordings/DayClock.h"
 #include "recordings/DlgFileList.h"
-#include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
 #include "FileExists.h"
 #include "LanguageHolder.h"
 #include "recordings/ListPages.h"
 #include "recordings/UnreachablePath.h"
-#include "app/MainKeys.h"
-#include "app/MainWindow.h"
+#include "playback/PaneLayout.h"
 #include "PrivateMessages.h"
 #include "playback/SnapshotFiles.h"
 #include "vehicle/FrameElapsedTime.h"
@@ -72,12 +70,8 @@ BEGIN_MESSAGE_TABLE(CDlgPlayBkCtrl, CDialog)
     OnMessage<&CDlgPlayBkCtrl::OnClose>(WM_CLOSE),
     OnMessage<&CDlgPlayBkCtrl::OnDestroy>(WM_DESTROY),
     OnMessages<&CDlgPlayBkCtrl::OnCtlColor>(WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC),
-    OnMessage<&CDlgPlayBkCtrl::OnHScroll>(WM_HSCROLL),
     OnMessage<&CDlgPlayBkCtrl::OnChannelEnd>(WM_CHANNEL_END),
     OnMessage<&CDlgPlayBkCtrl::OnInfoFrame>(WM_INFO_FRAME),
-    OnMessage<&CDlgPlayBkCtrl::OnStepFrame>(WM_STEP_FRAME),
-    OnNotify<&CDlgPlayBkCtrl::OnPositionReleased>(NM_RELEASEDCAPTURE, IDC_POSITION_SLIDER),
-    OnNotify<&CDlgPlayBkCtrl::OnVolumeReleased>(NM_RELEASEDCAPTURE, IDC_VOLUME_SLIDER),
     OnCommand<&CDlgPlayBkCtrl::Play>(IDC_PLAY, BN_CLICKED),
     OnCommand<&CDlgPlayBkCtrl::Pause>(IDC_PAUSE, BN_CLICKED),
     OnCommand<&CDlgPlayBkCtrl::OnStopButton>(IDC_STOP, BN_CLICKED),
@@ -122,7 +116,12 @@ LanguageHolder* CDlgPlayBkCtrl::Language() const
 
 CDlgFileList* CDlgPlayBkCtrl::FileList() const
 {
-    return page ? page->FileList() : nullptr;
+    return pageCallbacks.fileList ? pageCallbacks.fileList() : nullptr;
+}
+
+int CDlgPlayBkCtrl::SelectedPane() const
+{
+    return pageCallbacks.selectedPane ? pageCallbacks.selectedPane() : 0;
 }
 
 const std::vector<FileRecord>& CDlgPlayBkCtrl::ShownRecords() const
@@ -221,7 +220,8 @@ bool CDlgPlayBkCtrl::OpenGroup()
     g_Settings.totalTimeText = TotalTimeText(groupStart, groupEnd);
     for (int k = 0; k < kSlots; ++k) {
         const int pane = channelNumber[k] - 1;
-        paneWindow[k] = page && pane >= 0 && pane < kPaneCount ? page->panes[pane].VideoWindow() : nullptr;
+        paneWindow[k] =
+            pageCallbacks.paneWindow && pane >= 0 && pane < kPaneCount ? pageCallbacks.paneWindow(pane) : nullptr;
     }
 
     if (!OpenChannelFiles()) {
@@ -243,7 +243,7 @@ bool CDlgPlayBkCtrl::OpenGroup()
     PlayAll();
     playState = kPlaying;
     if (soundOn) {
-        engine->PlaySound(decoder, page ? page->selectedPane : 0);
+        engine->PlaySound(decoder, SelectedPane());
         volumeSlider.SendMessage(TBM_SETPOS, TRUE, volume);
         engine->SetVolume(decoder, volume);
     }
@@ -336,7 +336,7 @@ void CDlgPlayBkCtrl::Replay(const std::vector<int>& slots)
     }
     // A channel started again has its sound off.
     if (soundOn) {
-        engine->PlaySound(decoder, page ? page->selectedPane : 0);
+        engine->PlaySound(decoder, SelectedPane());
         engine->SetVolume(decoder, volume);
     }
 }
@@ -494,8 +494,8 @@ void CDlgPlayBkCtrl::ApplyRate(const RateResult& r)
 void CDlgPlayBkCtrl::Play()
 {
     if (!decoder) {
-        if (page)
-            page->PlaySelectedFile();
+        if (pageCallbacks.playSelectedFile)
+            pageCallbacks.playSelectedFile();
         return;
     }
     RunRateCommand(PlayCommand);
@@ -568,7 +568,7 @@ void CDlgPlayBkCtrl::RelabelRate()
 
 // --- Seeking and following the position ------------------------------------
 
-void CDlgPlayBkCtrl::OnPositionReleased(Message&)
+void CDlgPlayBkCtrl::OnPositionReleased()
 {
     if (decoder && positionSlider.m_hWnd) {
         SeekTo(positionSlider.GetPos());
@@ -748,8 +748,8 @@ bool CDlgPlayBkCtrl::MoveToGroupAt(int index)
     StopBeforeAnotherGroup();
     savedIndex = index;
     restoreIndex = 1;
-    if (page)
-        page->PlaySelectedFile();
+    if (pageCallbacks.playSelectedFile)
+        pageCallbacks.playSelectedFile();
     if (!decoder)
         ShowStopped();
     return true;
@@ -805,6 +805,12 @@ void CDlgPlayBkCtrl::StopBeforeAnotherGroup()
     CloseGroup();
 }
 
+void CDlgPlayBkCtrl::BeginOpening()
+{
+    playState = kPlaying;
+    StopBeforeAnotherGroup();
+}
+
 void CDlgPlayBkCtrl::CloseGroup()
 {
     if (decoder) {
@@ -819,10 +825,8 @@ void CDlgPlayBkCtrl::CloseGroup()
     }
     // The play threads are gone: what they reported before is of no use.
     DropQueuedReports();
-    if (page)
-        for (CDlgVideo& pane : page->panes)
-            if (HWND video = pane.VideoWindow())
-                ::InvalidateRect(video, nullptr, TRUE);
+    if (pageCallbacks.repaintPanes)
+        pageCallbacks.repaintPanes();
     g_Settings.firstInfoSeen = 0;
     SetTimeLabel(L"00:00 / 00:00");
     if (positionSlider.m_hWnd) {
@@ -899,8 +903,8 @@ void CDlgPlayBkCtrl::OnDestroy(Message& m)
                 caption.SetWindowText(lang->Text(IDS_PLAY).c_str());
             caption.SendMessage(WM_SETREDRAW, TRUE);
         }
-        if (page)
-            page->UpdatePaneInfo();
+        if (pageCallbacks.updatePaneInfo)
+            pageCallbacks.updatePaneInfo();
     }
     playState = kIdle;
     m.handled = false;

@@ -67,6 +67,10 @@ protected:
         parent.ShowWindow(SW_SHOWNOACTIVATE);
         page = new CDlgPlayBack;
         page->language = &holder;
+        // What the main dialog gives the page: this list and window.
+        page->callbacks.fileList = [this] { return &list; };
+        page->callbacks.showStreamInfo = [this](const std::wstring& text) { mainWindow.ShowStreamInfo(text); };
+        page->callbacks.applyScreenLayout = [this] { mainWindow.ApplyScreenLayout(); };
         page->controlPanel.engine = &fake_engine::Table();
         ASSERT_TRUE(page->Create(&parent));
         page->MoveWindow(0, 0, 800, 650);
@@ -524,7 +528,7 @@ TEST_F(PlaybackPanelTest, SeekAndStep)
     TwoGroups();
     PlayIndex(0);
     panel->positionSlider.SetPos(12345, true);
-    SendMessageW(panel->m_hWnd, WM_STEP_FRAME, 1, 0);
+    SendMessageW(panel->positionSlider.m_hWnd, WM_STEP_FRAME, 1, 0);
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].name, "SetPlayTime");
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].a, 12345);
     EXPECT_EQ(Fake().calls.back().name, "PlayOneByOne");

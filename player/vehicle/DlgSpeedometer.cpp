@@ -1,6 +1,6 @@
 #include "vehicle/DlgSpeedometer.h"
 
-#include "playback/AboutDlg.h"
+#include "app/AboutDlg.h"
 #include "AppSettings.h"
 #include "DataExchange.h"
 #include "LanguageHolder.h"
