@@ -60,7 +60,6 @@ protected:
         holder.SetLanguage(0);
         holder.fileList = &list;
         list.rowsPerPage = 12;
-        g_Settings.mainDlg = &mainWindow;
         // Off the screen: the tests that read the screen back run beside these.
         ASSERT_TRUE(
             parent.CreateEx(0, nullptr, L"playback", WS_POPUP | WS_CLIPCHILDREN, -4000, -4000, 800, 650, nullptr, 0));
@@ -81,7 +80,6 @@ protected:
     {
         delete page;
         parent.DestroyWindow();
-        g_Settings.mainDlg = nullptr;
         for (const std::wstring& f : files)
             DeleteFileW(f.c_str());
         RemoveDirectoryW(folder.c_str());
