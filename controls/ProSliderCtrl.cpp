@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-BEGIN_MESSAGE_TABLE(CProSliderCtrl, CWnd)
+BEGIN_MESSAGE_TABLE(CProSliderCtrl, CSliderCtrl)
     OnMessage<&CProSliderCtrl::OnReflectedNotify>(Reflected(WM_NOTIFY)),
     OnMessage<&CProSliderCtrl::OnMouseMove>(WM_MOUSEMOVE),
     OnMessage<&CProSliderCtrl::OnMouseLeave>(WM_MOUSELEAVE),
     OnMessage<&CProSliderCtrl::OnTimer>(WM_TIMER),
+    OnMessage<&CProSliderCtrl::OnStep>(WM_STEP_FRAME),
     OnMessage<&CProSliderCtrl::OnLButtonDown>(WM_LBUTTONDOWN),
     OnMessage<&CProSliderCtrl::OnLButtonUp>(WM_LBUTTONUP),
     OnMessage<&CProSliderCtrl::OnCaptureChanged>(WM_CAPTURECHANGED),
@@ -154,7 +155,7 @@ void CProSliderCtrl::OnReflectedNotify(Message& m)
 {
     NMHDR* h = m.Notify();
     if (!h || h->code != NM_CUSTOMDRAW || h->hwndFrom != m_hWnd) {
-        m.handled = false;  // NM_RELEASEDCAPTURE and the rest are the parent's
+        m.handled = false;  // NM_RELEASEDCAPTURE: CSliderCtrl's; the rest the parent's
         return;
     }
     CustomDraw(m.NotifyAs<NMCUSTOMDRAW>(), m);
@@ -253,7 +254,7 @@ void CProSliderCtrl::OnTimer(Message& m)
 {
     if (m.wParam == kStepTimer) {
         if (dragging)
-            ::PostMessageW(GetParent(), WM_STEP_FRAME, 1, 0);
+            ::PostMessageW(m_hWnd, WM_STEP_FRAME, 1, 0);
     } else if (m.wParam == kBlinkTimer) {
         if (blinkOn) {
             const COLORREF blink = RGB(102, 102, 204);
@@ -267,6 +268,12 @@ void CProSliderCtrl::OnTimer(Message& m)
         }
     }
     m.handled = false;
+}
+
+void CProSliderCtrl::OnStep()
+{
+    if (onStep)
+        onStep();
 }
 
 void CProSliderCtrl::OnLButtonDown(Message& m)

@@ -2,19 +2,26 @@
 // painted through its own custom-draw notifications: a rounded gradient
 // groove, the played part, and a thumb that lights up under the mouse and
 // changes colour while pressed. A click jumps the thumb to the point
-// clicked; while the left button is held the slider posts WM_STEP_FRAME to
-// its parent every 50 ms, so the panel shows the frame under the thumb.
+// clicked; while the left button is held the slider steps its owner every
+// 50 ms (onStep), so the panel shows the frame under the thumb. Each step
+// is posted to the slider itself first and told when it comes, so that it
+// takes its turn among the messages queued before it.
+//
+// Its moves and its release reach the owner through CSliderCtrl's
+// callbacks.
 //
 // Ranges go to the trackbar with TBM_SETRANGEMIN / TBM_SETRANGEMAX (play
 // positions in milliseconds do not fit TBM_SETRANGE's 16-bit halves).
 #pragma once
 
-#include "Wnd.h"
+#include "SliderCtrl.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-class CProSliderCtrl : public CWnd {
+#include <functional>
+
+class CProSliderCtrl : public CSliderCtrl {
     DECLARE_MESSAGE_TABLE()
 
 public:
@@ -42,6 +49,8 @@ public:
     int blinkOn = 0;
     int dragging = 0;  // the left button is held on the control
     int tracking = 0;  // mouse-leave tracking is armed
+    // A step while the left button is held (see above).
+    std::function<void()> onStep;
 
     // The trackbar's range, position and upper end, in 32-bit values.
     void SetRange(int low, int high, bool redraw = true);
@@ -65,6 +74,7 @@ private:
     void OnMouseMove(Message& m);
     void OnMouseLeave();
     void OnTimer(Message& m);
+    void OnStep();
     void OnLButtonDown(Message& m);
     void OnLButtonUp(Message& m);
     void OnCaptureChanged(Message& m);

@@ -14,7 +14,8 @@ namespace {
 const COLORREF kPanel = RGB(88, 92, 95);
 
 // The control bar as the slider sees it: a panel that paints its own
-// colour, gives its controls its brush, and counts what the slider sends.
+// colour, gives its controls its brush, and counts what the slider sends
+// and the steps it is told of.
 class Bar : public CWnd {
     DECLARE_MESSAGE_TABLE()
 
@@ -25,7 +26,6 @@ public:
     int scrolls = 0;
 
 private:
-    void OnStep() { ++steps; }
     void OnNotify(Message& m)
     {
         if (m.Notify()->code == static_cast<UINT>(NM_RELEASEDCAPTURE))
@@ -43,7 +43,6 @@ private:
 };
 
 BEGIN_MESSAGE_TABLE(Bar, CWnd)
-    OnMessage<&Bar::OnStep>(WM_STEP_FRAME),
     OnMessage<&Bar::OnNotify>(WM_NOTIFY),
     OnMessage<&Bar::OnHScroll>(WM_HSCROLL),
     OnMessage<&Bar::OnErase>(WM_ERASEBKGND),
@@ -68,6 +67,7 @@ struct SliderBench {
                                     kSliderX, kSliderY, width, 20, bar.m_hWnd, reinterpret_cast<HMENU>(229),
                                     ::GetModuleHandleW(nullptr), nullptr);
         slider.SubclassWindow(tb);
+        slider.onStep = [this] { ++bar.steps; };
         slider.ModifyStyle(0, TBS_FIXEDLENGTH);
         slider.SendMessage(TBM_SETTHUMBLENGTH, 13);
         slider.SendMessage(TBM_SETRANGEMIN, FALSE, 0);

@@ -21,8 +21,8 @@ const UINT WM_CHANNEL_END = 0x1405;
 // An information frame of the playing group waits for the panel (in its
 // report sink; wParam and lParam 0).
 const UINT WM_INFO_FRAME = 0x1406;
-// Show one frame at the position slider's place (posted by the slider
-// while its button is held).
+// A step of the position slider while its button is held, posted to the
+// slider itself; it tells its owner when the step comes.
 const UINT WM_STEP_FRAME = 0x1407;
 // Search the recordings under the search root.
 const UINT WM_SEARCH_DAY = 0x3403;

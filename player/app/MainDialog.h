@@ -7,7 +7,7 @@
 // (MainKeys.h) and chooses the language after start-up.
 #pragma once
 
-#include "playback/AboutDlg.h"
+#include "app/AboutDlg.h"
 #include "Dialog.h"
 #include "recordings/DlgFileList.h"
 #include "vehicle/DlgMap.h"

@@ -1,6 +1,10 @@
 #include "app/PanelWiring.h"
 
+#include "LanguageHolder.h"
+#include "app/AboutDlg.h"
 #include "app/MainDialog.h"
+#include "avi/DlgAvi.h"
+#include "vehicle/ScopeDlg.h"
 #include "app/Relaunch.h"
 #include "PrivateMessages.h"
 
@@ -59,10 +63,28 @@ void WireVehiclePanels(CTORQUELIANDlg& dlg)
     dlg.vehicle.mapPane = &dlg.mapPane;
 }
 
+void WirePage(CTORQUELIANDlg& dlg)
+{
+    CDlgPlayBack& page = dlg.playbackPage;
+    if (dlg.language)
+        dlg.language->playbackPage = &page;
+
+    PlaybackPageHostCallbacks& c = page.callbacks;
+    c.showStreamInfo = [&dlg](const std::wstring& text) { dlg.ShowStreamInfo(text); };
+    c.applyScreenLayout = [&dlg] { dlg.ApplyScreenLayout(); };
+    c.clearCharts = [] { ClearScopeCharts(); };
+
+    for (CDlgVideo& pane : page.panes)
+        pane.callbacks.exportAvi = [](CWnd* owner, const std::wstring& sourcePath, const std::wstring& parseName) {
+            RunAviExportDialog(owner, sourcePath, parseName);
+        };
+}
+
 }  // namespace
 
 void WirePanels(CTORQUELIANDlg& dlg)
 {
+    WirePage(dlg);
     WireFileList(dlg);
     WireSearchPanel(dlg);
     WireVehiclePanels(dlg);

@@ -9,8 +9,9 @@ class CDlgFileList;
 class VehicleDisplay;
 
 // Fills the callbacks of the recording list, the search panel, the GPS
-// panel, the map pane and the playback control, and points the vehicle
-// display at the panels it draws. Called before the panels are created.
+// panel, the map pane, the playback page with its panes and the playback
+// control, and points the vehicle display at the panels it draws. Called
+// before the panels are created.
 void WirePanels(CTORQUELIANDlg& dlg);
 
 // The parts of WirePanels that join the playback control to the recording

@@ -1,17 +1,16 @@
 // The playback control's bar: its controls and their layout, colours and
 // keys, the rate and time labels, the volume, the image labels (pane
-// splits, AVI cut, sound), full screen, the side panels and snapshots.
-// Opening, rates, seeking, ends and stopping are in DlgPlayBkCtrl.cpp.
+// splits, AVI cut, sound), the full-screen and side-panel buttons (the
+// page's work, asked through pageCallbacks) and snapshots. Opening, rates,
+// seeking, ends and stopping are in DlgPlayBkCtrl.cpp.
 #include "playback/DlgPlayBkCtrl.h"
 
 #include "AppSettings.h"
 #include "DataExchange.h"
 #include "FileExists.h"
 #include "LanguageHolder.h"
-#include "app/MainKeys.h"
-#include "app/MainWindow.h"
 #include "playback/ControlBarLayout.h"
-#include "playback/DlgPlayBack.h"
+#include "playback/MainKeys.h"
 #include "playback/SnapshotFiles.h"
 #include "AnsiPath.h"
 #include "StringIds.h"
@@ -20,8 +19,6 @@
 
 #include <cwchar>
 #include <string>
-
-extern HWND g_hMainWnd;
 
 namespace {
 
@@ -81,6 +78,13 @@ void CDlgPlayBkCtrl::DoDataExchange(CDataExchange* dx)
 
 BOOL CDlgPlayBkCtrl::OnInitDialog()
 {
+    // The sliders tell of their own moves: every move of the volume, by
+    // mouse, wheel or keys, is heard; the position slider's release seeks
+    // and its steps while held show the frame under the thumb.
+    positionSlider.onReleased = [this] { OnPositionReleased(); };
+    positionSlider.onStep = [this] { OnStepFrame(1, 0); };
+    volumeSlider.onMoved = [this] { ApplyVolumeFromSlider(); };
+    volumeSlider.onReleased = [this] { ApplyVolumeFromSlider(); };
     CDialog::OnInitDialog();
     reports.window = m_hWnd;
     bkScheme = g_Settings.bkColor;
@@ -193,8 +197,8 @@ bool CDlgPlayBkCtrl::RunKey(WPARAM key)
     case KeyCommand::Swallow:
         break;
     case KeyCommand::LeaveFullScreen:
-        if (page && page->fullScreen)
-            page->LeaveFullScreen();
+        if (pageCallbacks.fullScreen && pageCallbacks.fullScreen() && pageCallbacks.leaveFullScreen)
+            pageCallbacks.leaveFullScreen();
         break;
     case KeyCommand::PlayOrPause:
         if (paused)
@@ -239,19 +243,12 @@ void CDlgPlayBkCtrl::ApplyVolume()
     engine->SetVolume(decoder, soundOn ? volume : 0);
 }
 
-void CDlgPlayBkCtrl::OnVolumeReleased(Message&)
+void CDlgPlayBkCtrl::PlaySoundOf(int pane)
 {
-    ApplyVolumeFromSlider();
-}
-
-void CDlgPlayBkCtrl::OnHScroll(Message& m)
-{
-    // Every move of the volume slider, by mouse, wheel or keys, is heard.
-    if (volumeSlider.m_hWnd && reinterpret_cast<HWND>(m.lParam) == volumeSlider.m_hWnd) {
-        ApplyVolumeFromSlider();
+    if (!decoder)
         return;
-    }
-    m.handled = false;
+    engine->PlaySound(decoder, pane);
+    ApplyVolume();
 }
 
 void CDlgPlayBkCtrl::ApplyVolumeFromSlider()
@@ -290,16 +287,14 @@ void CDlgPlayBkCtrl::OnSplit16()
 
 void CDlgPlayBkCtrl::SetPaneCount(int n)
 {
-    if (!page)
-        return;
-    page->paneCount = n;
-    page->LayoutPanes();
+    if (pageCallbacks.setPaneCount)
+        pageCallbacks.setPaneCount(n);
 }
 
 void CDlgPlayBkCtrl::OnCutToAvi()
 {
-    if (page)
-        page->CutSelectedPaneToAvi();
+    if (pageCallbacks.cutSelectedPaneToAvi)
+        pageCallbacks.cutSelectedPaneToAvi();
 }
 
 void CDlgPlayBkCtrl::ToggleSound()
@@ -322,47 +317,28 @@ void CDlgPlayBkCtrl::ToggleSound()
 
 void CDlgPlayBkCtrl::EnterFullScreen()
 {
-    // Pressed again in full screen: the page stays as it is, and the
-    // placement to go back to stays the one from before.
-    if (!page || !page->m_hWnd || !g_hMainWnd || page->fullScreen)
-        return;
-    page->savedPlacement.length = sizeof page->savedPlacement;
-    ::GetWindowPlacement(page->m_hWnd, &page->savedPlacement);
-    RECT client = {};
-    ::GetClientRect(g_hMainWnd, &client);
-    ::MapWindowPoints(g_hMainWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    page->fullScreenRect = FullScreenPageRect(client, screen);
-    page->fullScreen = 1;
-    if (g_Settings.mainDlg) {
-        g_Settings.mainDlg->ApplyScreenLayout();
-        return;
-    }
-    WINDOWPLACEMENT placement = page->savedPlacement;
-    placement.showCmd = SW_SHOWNORMAL;
-    placement.rcNormalPosition = page->fullScreenRect;
-    ::SetWindowPlacement(page->m_hWnd, &placement);
+    if (pageCallbacks.enterFullScreen)
+        pageCallbacks.enterFullScreen();
 }
 
 void CDlgPlayBkCtrl::ToggleSidePanels()
 {
-    if (!page || !page->m_hWnd)
-        return;
-    if (sidePanelHidden) {
-        sidePanelHidden = 0;
-    } else {
-        sidePanelHidden = 1;
-        // Kept for the record of where the page was; in full screen the
-        // switch only takes effect when full screen is left.
-        sidePanelPlacement.length = sizeof sidePanelPlacement;
-        ::GetWindowPlacement(page->m_hWnd, &sidePanelPlacement);
-        RECT client = {};
-        if (g_hMainWnd)
-            ::GetClientRect(g_hMainWnd, &client);
-        sidePanelRect = SidePanelPageRect(client, g_Settings.windowsVersion);
-    }
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->ApplyScreenLayout();
+    if (pageCallbacks.toggleSidePanels)
+        pageCallbacks.toggleSidePanels();
+}
+
+void CDlgPlayBkCtrl::RecordSidePanelsShown()
+{
+    sidePanelHidden = 0;
+}
+
+void CDlgPlayBkCtrl::RecordSidePanelsHidden(const WINDOWPLACEMENT& pagePlacement, const RECT& pageRect)
+{
+    sidePanelHidden = 1;
+    // Kept for the record of where the page was; in full screen the switch
+    // only takes effect when full screen is left.
+    sidePanelPlacement = pagePlacement;
+    sidePanelRect = pageRect;
 }
 
 // --- Snapshots ---------------------------------------------------------------------

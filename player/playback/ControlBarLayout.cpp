@@ -64,9 +64,9 @@ Spacing SpacingFor(int l, int r)
 
 }  // namespace
 
-int BarStripHeight(int width)
+bool ToolsHaveOwnRow(int width)
 {
-    return SpacingFor(0, width).toolRow ? kControlStripHeight + kToolRowHeight : kControlStripHeight;
+    return SpacingFor(0, width).toolRow;
 }
 
 BarLayout ComputeBarLayout(const RECT& client)

@@ -8,7 +8,7 @@
 // left. Gaps grow with the width; where they leave the time label no room
 // the gaps close up, and where that is not enough either the tool group
 // takes a row of its own under the others (the page then shows a taller
-// strip, BarStripHeight). Every control is shown. The text captions sit
+// strip, PaneLayout.h's BarStripHeight). Every control is shown. The text captions sit
 // along the panel's bottom edge, below the strip the page shows.
 #pragma once
 
@@ -36,12 +36,8 @@ struct BarLayout {
 // The gap of a bar this wide: 7 below 640, 32 above 1000, else 16.
 int BarGap(int width);
 
-// The tool group's own row, where it has one.
-const int kToolRowHeight = 26;
-
-// The height of the strip the page shows for a bar this wide: 50, or 76
-// with the tool group's own row.
-int BarStripHeight(int width);
+// Whether the tool group takes a row of its own in a bar this wide.
+bool ToolsHaveOwnRow(int width);
 
 // The layout for the panel's client rectangle.
 BarLayout ComputeBarLayout(const RECT& client);

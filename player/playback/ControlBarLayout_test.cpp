@@ -1,5 +1,6 @@
 #include "playback/ControlBarLayout.h"
 
+#include "playback/PaneLayout.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

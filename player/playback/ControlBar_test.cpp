@@ -9,7 +9,7 @@
 #include "app/MainDialog.h"
 #include "testing/MainDialogFixture.h"
 
-#include "playback/AboutDlg.h"
+#include "app/AboutDlg.h"
 #include "AppSettings.h"
 #include "playback/ControlBarLayout.h"
 #include "DemoCard.h"

@@ -5,8 +5,8 @@
 
 #include "AnsiPath.h"
 #include "AppSettings.h"
-#include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
+#include "playback/PaneLayout.h"
 #include "playback/GroupOpening.h"
 #include "playback/PlaybackSteps.h"
 #include "recordings/UnreachablePath.h"
@@ -36,7 +36,8 @@ bool CDlgPlayBkCtrl::OpenGroup()
     g_Settings.totalTimeText = totalTimeText;
     for (int k = 0; k < kSlots; ++k) {
         const int pane = channelNumber[k] - 1;
-        paneWindow[k] = page && pane >= 0 && pane < kPaneCount ? page->panes[pane].VideoWindow() : nullptr;
+        paneWindow[k] =
+            pageCallbacks.paneWindow && pane >= 0 && pane < kPaneCount ? pageCallbacks.paneWindow(pane) : nullptr;
     }
 
     if (!OpenChannelFiles()) {
@@ -63,7 +64,7 @@ bool CDlgPlayBkCtrl::OpenGroup()
     PlayAll();
     playState = kPlaying;
     if (soundOn) {
-        engine->PlaySound(decoder, page ? page->selectedPane : 0);
+        engine->PlaySound(decoder, SelectedPane());
         volumeSlider.SendMessage(TBM_SETPOS, TRUE, volume);
         engine->SetVolume(decoder, volume);
     }
@@ -181,7 +182,7 @@ void CDlgPlayBkCtrl::ApplySteps(const std::vector<PlaybackStep>& steps)
             break;
         case PlaybackStep::SoundAgain:
             if (soundOn) {
-                engine->PlaySound(decoder, page ? page->selectedPane : 0);
+                engine->PlaySound(decoder, SelectedPane());
                 engine->SetVolume(decoder, volume);
             }
             break;
@@ -215,8 +216,8 @@ void CDlgPlayBkCtrl::ApplySteps(const std::vector<PlaybackStep>& steps)
         case PlaybackStep::OpenGroupAt:
             savedIndex = k;
             restoreIndex = 1;
-            if (page)
-                page->PlaySelectedFile();
+            if (pageCallbacks.playSelectedFile)
+                pageCallbacks.playSelectedFile();
             if (!decoder)
                 ShowStopped();
             break;

@@ -1,15 +1,15 @@
 #include "playback/DlgPlayBack.h"
 
 #include "AppSettings.h"
-#include "recordings/DlgFileList.h"
 #include "FileExists.h"
 #include "LanguageHolder.h"
-#include "app/MainWindow.h"
 #include "PrivateMessages.h"
+#include "playback/ControlBarLayout.h"
 #include "recordings/RecordFileName.h"
-#include "vehicle/ScopeDlg.h"
 #include "playback/StreamInfoText.h"
 #include "WaitCursor.h"
+
+extern HWND g_hMainWnd;
 
 namespace {
 
@@ -32,7 +32,25 @@ END_MESSAGE_TABLE()
 
 CDlgPlayBack::CDlgPlayBack() : CDialog(IDD_PLAYBACK)
 {
-    controlPanel.page = this;
+    // What the control panel and the panes ask of their page.
+    PlaybackPageCallbacks& c = controlPanel.pageCallbacks;
+    c.playSelectedFile = [this] { PlaySelectedFile(); };
+    c.selectedPane = [this] { return selectedPane; };
+    c.paneWindow = [this](int pane) { return panes[pane].VideoWindow(); };
+    c.repaintPanes = [this] {
+        for (CDlgVideo& pane : panes)
+            if (HWND video = pane.VideoWindow())
+                ::InvalidateRect(video, nullptr, TRUE);
+    };
+    c.updatePaneInfo = [this] { UpdatePaneInfo(); };
+    c.setPaneCount = [this](int n) { SetPaneCount(n); };
+    c.cutSelectedPaneToAvi = [this] { CutSelectedPaneToAvi(); };
+    c.fullScreen = [this] { return fullScreen != 0; };
+    c.enterFullScreen = [this] { EnterFullScreen(); };
+    c.leaveFullScreen = [this] { LeaveFullScreen(); };
+    c.toggleSidePanels = [this] { ToggleSidePanels(); };
+    for (CDlgVideo& pane : panes)
+        pane.callbacks.cutSource = [this](int index, AviSource& out) { return CutSourceOf(index, out); };
     savedPlacement.length = sizeof savedPlacement;
 }
 
@@ -42,16 +60,9 @@ CDlgPlayBack::~CDlgPlayBack()
         DestroyWindow();
 }
 
-CDlgFileList* CDlgPlayBack::FileList() const
-{
-    return language ? language->fileList : nullptr;
-}
-
 BOOL CDlgPlayBack::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (language)
-        language->playbackPage = this;
     controlPanel.language = language;
     controlPanel.Create(this);
     for (int k = 0; k < kPaneCount; ++k) {
@@ -91,6 +102,12 @@ void CDlgPlayBack::LayoutPanes()
     }
 }
 
+void CDlgPlayBack::SetPaneCount(int n)
+{
+    paneCount = n;
+    LayoutPanes();
+}
+
 void CDlgPlayBack::OnSize(Message& m)
 {
     m.result = DefWindowProc(m.id, m.wParam, m.lParam);
@@ -121,7 +138,8 @@ void CDlgPlayBack::OnPaint()
 
 void CDlgPlayBack::PlaySelectedFile()
 {
-    ClearScopeCharts();
+    if (callbacks.clearCharts)
+        callbacks.clearCharts();
     WaitCursor wait;
     // The record that will be opened (a pending previous/next step and
     // short records already applied); without one nothing happens.
@@ -135,8 +153,7 @@ void CDlgPlayBack::PlaySelectedFile()
     if (!FileExists(path))
         return;
     g_Settings.firstInfoSeen = 0;
-    controlPanel.playState = kPlaying;
-    controlPanel.StopBeforeAnotherGroup();
+    controlPanel.BeginOpening();
     ::Sleep(100);
     OpenFileGroup(FindChannelFiles(path));
 }
@@ -185,8 +202,8 @@ void CDlgPlayBack::UpdatePaneInfo()
             break;
         }
     const CString text = StreamInfoText(path, [this](int id) { return TextIn(language, id); });
-    if (g_Settings.mainDlg)
-        g_Settings.mainDlg->ShowStreamInfo(text);
+    if (callbacks.showStreamInfo)
+        callbacks.showStreamInfo(text);
 }
 
 // --- Panes ----------------------------------------------------------------
@@ -194,10 +211,7 @@ void CDlgPlayBack::UpdatePaneInfo()
 void CDlgPlayBack::OnPaneClicked(Message& m)
 {
     const WPARAM pane = m.wParam;
-    if (controlPanel.decoder) {
-        controlPanel.engine->PlaySound(controlPanel.decoder, static_cast<int>(pane));
-        controlPanel.ApplyVolume();
-    }
+    controlPanel.PlaySoundOf(static_cast<int>(pane));
     if (pane < static_cast<WPARAM>(kPaneCount) && static_cast<int>(pane) != selectedPane) {
         if (selectedPane >= 0 && selectedPane < kPaneCount)
             panes[selectedPane].SetSelected(0);
@@ -232,7 +246,59 @@ void CDlgPlayBack::CutSelectedPaneToAvi()
         panes[selectedPane].SendMessage(WM_COMMAND, ID_CUT_TO_AVI, 0);
 }
 
-// --- Full screen and closing -------------------------------------------
+bool CDlgPlayBack::CutSourceOf(int pane, AviSource& out) const
+{
+    if (pane < 0 || pane >= CDlgPlayBkCtrl::kSlots)
+        return false;
+    const CDlgPlayBkCtrl& panel = controlPanel;
+    return AviSourceFor(panel.channelPath[pane], panel.channelNumber[pane], panel.slotStart[pane], panel.slotEnd[pane],
+                        out);
+}
+
+// --- Full screen, the side panels and closing ---------------------------
+
+void CDlgPlayBack::EnterFullScreen()
+{
+    // Pressed again in full screen: the page stays as it is, and the
+    // placement to go back to stays the one from before.
+    if (!m_hWnd || !g_hMainWnd || fullScreen)
+        return;
+    savedPlacement.length = sizeof savedPlacement;
+    ::GetWindowPlacement(m_hWnd, &savedPlacement);
+    RECT client = {};
+    ::GetClientRect(g_hMainWnd, &client);
+    ::MapWindowPoints(g_hMainWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    fullScreenRect = FullScreenPageRect(client, screen);
+    fullScreen = 1;
+    if (callbacks.applyScreenLayout) {
+        callbacks.applyScreenLayout();
+        return;
+    }
+    WINDOWPLACEMENT placement = savedPlacement;
+    placement.showCmd = SW_SHOWNORMAL;
+    placement.rcNormalPosition = fullScreenRect;
+    ::SetWindowPlacement(m_hWnd, &placement);
+}
+
+void CDlgPlayBack::ToggleSidePanels()
+{
+    if (!m_hWnd)
+        return;
+    if (controlPanel.sidePanelHidden) {
+        controlPanel.RecordSidePanelsShown();
+    } else {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(m_hWnd, &placement);
+        RECT client = {};
+        if (g_hMainWnd)
+            ::GetClientRect(g_hMainWnd, &client);
+        controlPanel.RecordSidePanelsHidden(placement, SidePanelPageRect(client, g_Settings.windowsVersion));
+    }
+    if (callbacks.applyScreenLayout)
+        callbacks.applyScreenLayout();
+}
 
 void CDlgPlayBack::LeaveFullScreen()
 {
@@ -242,8 +308,8 @@ void CDlgPlayBack::LeaveFullScreen()
     // The layout the switches ask for now: the side panels or the map may
     // have been switched while the page was full screen, so the placement
     // saved on the way in is not always the one to go back to.
-    if (g_Settings.mainDlg) {
-        g_Settings.mainDlg->ApplyScreenLayout();
+    if (callbacks.applyScreenLayout) {
+        callbacks.applyScreenLayout();
     } else if (m_hWnd) {
         const RECT& saved = savedPlacement.rcNormalPosition;
         if (saved.right > saved.left && saved.bottom > saved.top)

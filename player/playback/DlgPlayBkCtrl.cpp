@@ -6,13 +6,10 @@
 #include "playback/PlaybackSteps.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
-#include "playback/DlgPlayBack.h"
 #include "playback/EngineCallbacks.h"
 #include "FileExists.h"
 #include "LanguageHolder.h"
 #include "recordings/ListPages.h"
-#include "app/MainKeys.h"
-#include "app/MainWindow.h"
 #include "PrivateMessages.h"
 #include "playback/SnapshotFiles.h"
 #include "vehicle/FrameElapsedTime.h"
@@ -48,12 +45,8 @@ BEGIN_MESSAGE_TABLE(CDlgPlayBkCtrl, CDialog)
     OnMessage<&CDlgPlayBkCtrl::OnClose>(WM_CLOSE),
     OnMessage<&CDlgPlayBkCtrl::OnDestroy>(WM_DESTROY),
     OnMessages<&CDlgPlayBkCtrl::OnCtlColor>(WM_CTLCOLORMSGBOX, WM_CTLCOLORSTATIC),
-    OnMessage<&CDlgPlayBkCtrl::OnHScroll>(WM_HSCROLL),
     OnMessage<&CDlgPlayBkCtrl::OnChannelEnd>(WM_CHANNEL_END),
     OnMessage<&CDlgPlayBkCtrl::OnInfoFrame>(WM_INFO_FRAME),
-    OnMessage<&CDlgPlayBkCtrl::OnStepFrame>(WM_STEP_FRAME),
-    OnNotify<&CDlgPlayBkCtrl::OnPositionReleased>(NM_RELEASEDCAPTURE, IDC_POSITION_SLIDER),
-    OnNotify<&CDlgPlayBkCtrl::OnVolumeReleased>(NM_RELEASEDCAPTURE, IDC_VOLUME_SLIDER),
     OnCommand<&CDlgPlayBkCtrl::Play>(IDC_PLAY, BN_CLICKED),
     OnCommand<&CDlgPlayBkCtrl::Pause>(IDC_PAUSE, BN_CLICKED),
     OnCommand<&CDlgPlayBkCtrl::OnStopButton>(IDC_STOP, BN_CLICKED),
@@ -92,6 +85,11 @@ CDlgPlayBkCtrl::~CDlgPlayBkCtrl()
 LanguageHolder* CDlgPlayBkCtrl::Language() const
 {
     return language ? language : g_Settings.language;
+}
+
+int CDlgPlayBkCtrl::SelectedPane() const
+{
+    return pageCallbacks.selectedPane ? pageCallbacks.selectedPane() : 0;
 }
 
 const std::vector<FileRecord>& CDlgPlayBkCtrl::ShownRecords() const
@@ -167,8 +165,8 @@ void CDlgPlayBkCtrl::UpdateListPage()
 void CDlgPlayBkCtrl::Play()
 {
     if (!decoder) {
-        if (page)
-            page->PlaySelectedFile();
+        if (pageCallbacks.playSelectedFile)
+            pageCallbacks.playSelectedFile();
         return;
     }
     RunRateCommand(PlayCommand);
@@ -224,7 +222,7 @@ void CDlgPlayBkCtrl::RelabelRate()
 
 // --- Seeking and following the position ------------------------------------
 
-void CDlgPlayBkCtrl::OnPositionReleased(Message&)
+void CDlgPlayBkCtrl::OnPositionReleased()
 {
     if (decoder && positionSlider.m_hWnd)
         ApplySteps(SeekSteps(State(), positionSlider.GetPos(), SeekThen::Play));
@@ -409,6 +407,12 @@ void CDlgPlayBkCtrl::StopBeforeAnotherGroup()
     CloseGroup();
 }
 
+void CDlgPlayBkCtrl::BeginOpening()
+{
+    playState = kPlaying;
+    StopBeforeAnotherGroup();
+}
+
 void CDlgPlayBkCtrl::CloseGroup()
 {
     if (decoder) {
@@ -417,10 +421,8 @@ void CDlgPlayBkCtrl::CloseGroup()
     }
     // The play threads are gone: what they reported before is of no use.
     DropQueuedReports();
-    if (page)
-        for (CDlgVideo& pane : page->panes)
-            if (HWND video = pane.VideoWindow())
-                ::InvalidateRect(video, nullptr, TRUE);
+    if (pageCallbacks.repaintPanes)
+        pageCallbacks.repaintPanes();
     g_Settings.firstInfoSeen = 0;
     SetTimeLabel(L"00:00 / 00:00");
     if (positionSlider.m_hWnd) {
@@ -479,8 +481,8 @@ void CDlgPlayBkCtrl::OnDestroy(Message& m)
                 caption.SetWindowText(lang->Text(IDS_PLAY).c_str());
             caption.SendMessage(WM_SETREDRAW, TRUE);
         }
-        if (page)
-            page->UpdatePaneInfo();
+        if (pageCallbacks.updatePaneInfo)
+            pageCallbacks.updatePaneInfo();
     }
     playState = kIdle;
     m.handled = false;

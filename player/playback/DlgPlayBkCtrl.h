@@ -18,9 +18,12 @@
 // and volume sliders, the bitmap buttons with their tool tips, the image
 // labels for pane splits, snapshot, cut to AVI and sound, the rate and
 // time labels, laid out for the panel's width (ControlBarLayout.h); the
-// keys; the sound switch and volume; full screen and the side panels; the
-// snapshot of the playing channels with its notice (SnapshotFiles.h,
-// CDlgDelayNotiFy).
+// keys; the sound switch and volume; the full-screen and side-panel
+// buttons; the snapshot of the playing channels with its notice
+// (SnapshotFiles.h, CDlgDelayNotiFy).
+//
+// The panel knows nothing of the page it sits in: what it needs of the
+// page it asks through pageCallbacks, which the page sets.
 #pragma once
 
 #include "Dialog.h"
@@ -35,6 +38,7 @@
 #include "ImageButton.h"
 #include "playback/PlayRates.h"
 #include "ProSliderCtrl.h"
+#include "SliderCtrl.h"
 #include "resource.h"
 
 #include <stddef.h>
@@ -44,7 +48,6 @@
 #include <string>
 #include <vector>
 
-class CDlgPlayBack;
 struct OpenPlan;
 struct PlaybackStep;
 struct StepList;
@@ -76,6 +79,32 @@ struct PlaybackControlCallbacks {
     std::function<void()> groupClosed;
 };
 
+// What the control needs from the page it sits in, set by the page before
+// the control's window is created. Each is called, synchronously, where
+// the control used to call the page; one that is not set does nothing (or
+// answers none, 0, false).
+struct PlaybackPageCallbacks {
+    // Plays the record the list chose (Play with nothing open, the
+    // previous/next steps).
+    std::function<void()> playSelectedFile;
+    // The selected pane, whose channel's sound plays.
+    std::function<int()> selectedPane;
+    // The window the engine draws pane's channel into (pane 0..7).
+    std::function<HWND(int pane)> paneWindow;
+    // Every pane's picture cleared (the group closed).
+    std::function<void()> repaintPanes;
+    // The selected pane's stream information shown again.
+    std::function<void()> updatePaneInfo;
+
+    // The bar's buttons and keys.
+    std::function<void(int count)> setPaneCount;  // 1, 4, 9 or 16 cells
+    std::function<void()> cutSelectedPaneToAvi;
+    std::function<bool()> fullScreen;  // whether the page is full screen
+    std::function<void()> enterFullScreen;
+    std::function<void()> leaveFullScreen;
+    std::function<void()> toggleSidePanels;
+};
+
 class CDlgPlayBkCtrl : public CDialog, public PlaybackState {
     DECLARE_MESSAGE_TABLE()
 
@@ -89,9 +118,9 @@ public:
     // Callbacks: what the control needs from the rest of the player
     PlaybackControlCallbacks callbacks;
 
-    // The page this panel belongs to, and the engine it drives; both set
+    // What the panel asks of its page, and the engine it drives; both set
     // before the window is created.
-    CDlgPlayBack* page = nullptr;
+    PlaybackPageCallbacks pageCallbacks;
     const EngineApi* engine = &OstrivelEngine();
 
     // Where the engine's reports go, with the number of the group they
@@ -111,7 +140,7 @@ public:
     CDlgDelayNotiFy notice;
 
     CProSliderCtrl positionSlider;
-    CWnd volumeSlider;
+    CSliderCtrl volumeSlider;
     CExStatic captions[kCaptionCount];  // 225, 226, 227, 228, 216, 217
     CImageButton buttons[kButtonCount]; // 219, 232, 220, 221, 222, 223, 224, 218, 233, 234
     CExStatic splitStatics[4];          // one, four, nine, sixteen panes
@@ -152,11 +181,23 @@ public:
     // The buttons' tool tips and the rate label's PAUSE or STOP in the
     // current language (a language change).
     void RelabelButtons();
-    // Full screen: the page over the main window, the other panels hidden.
+    // Full screen: the page over the main window, the other panels hidden
+    // (the page's work).
     void EnterFullScreen();
-    // The side panels hidden with the page over their room, or back.
+    // The side panels hidden with the page over their room, or back (the
+    // page's work; it keeps the switch's state here).
     void ToggleSidePanels();
+    // The side-panel switch's state as the page changed it: shown, or
+    // hidden with the page's placement before and its rectangle now.
+    void RecordSidePanelsShown();
+    void RecordSidePanelsHidden(const WINDOWPLACEMENT& pagePlacement, const RECT& pageRect);
     void ToggleSound();
+    // The channel of pane plays its sound, at the volume the bar shows (a
+    // pane clicked); nothing while no group is open.
+    void PlaySoundOf(int pane);
+    // A group is about to open: counted as playing, with what played
+    // stopped (StopBeforeAnotherGroup).
+    void BeginOpening();
 
     // The files of the group that plays (the slots whose file is open);
     // none when nothing plays.
@@ -174,7 +215,6 @@ private:
     void PresetCaptions();
     void OnSize(Message& m);
     void OnCtlColor(Message& m);
-    void OnHScroll(Message& m);
     void OnSplit1();
     void OnSplit4();
     void OnSplit9();
@@ -192,9 +232,11 @@ private:
     void ShowNewestFrame();
     void ShowFrame(const InfoReport& report);
     LRESULT OnStepFrame(WPARAM, LPARAM);
-    void OnPositionReleased(Message& m);
-    void OnVolumeReleased(Message& m);
+    void OnPositionReleased();
     void OnStopButton();
+
+    // The page's selected pane (0 without a page).
+    int SelectedPane() const;
 
     // The previous/next step's start: the group's records found again
     // (false, and stopped, when one is gone); false with no records.

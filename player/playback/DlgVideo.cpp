@@ -3,8 +3,6 @@
 #include "AppSettings.h"
 #include "playback/AviSource.h"
 #include "DataExchange.h"
-#include "avi/DlgAvi.h"
-#include "playback/DlgPlayBack.h"
 #include "LanguageHolder.h"
 #include "PrivateMessages.h"
 #include "StringIds.h"
@@ -123,19 +121,16 @@ void CDlgVideo::OnCtlColor(Message& m)
 
 bool CDlgVideo::CutSource(AviSource& out) const
 {
-    auto* page = dynamic_cast<CDlgPlayBack*>(CWnd::FromHandlePermanent(GetParent()));
-    if (!page || paneIndex < 0 || paneIndex >= CDlgPlayBkCtrl::kSlots)
+    if (!callbacks.cutSource || paneIndex < 0)
         return false;
-    const CDlgPlayBkCtrl& panel = page->controlPanel;
-    return AviSourceFor(panel.channelPath[paneIndex], panel.channelNumber[paneIndex], panel.slotStart[paneIndex],
-                        panel.slotEnd[paneIndex], out);
+    return callbacks.cutSource(paneIndex, out);
 }
 
 void CDlgVideo::OnCutToAvi(Message& m)
 {
     m.handled = false;  // every command goes on to the default handling too
     AviSource source;
-    if (!CutSource(source))
+    if (!CutSource(source) || !callbacks.exportAvi)
         return;
-    RunAviExportDialog(this, source.folder + source.name, source.parseName);
+    callbacks.exportAvi(this, source.folder + source.name, source.parseName);
 }

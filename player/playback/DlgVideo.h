@@ -2,7 +2,8 @@
 // engine draws one channel into (a CVideoStatic until a picture covers
 // it). It reports clicks to the page, shows in its frame whether it is the
 // selected pane (red) or not (blue), and offers "Cut and Turn to AVI" for
-// the file it plays.
+// the file it plays: what that file is, and the AVI dialog, it asks of its
+// owners through `callbacks`.
 #pragma once
 
 #include "playback/AviSource.h"
@@ -11,6 +12,21 @@
 #include "Gdi.h"
 #include "VideoStatic.h"
 #include "resource.h"
+
+#include <functional>
+#include <string>
+
+// What a pane needs from its owners; each one not set leaves the cut to
+// AVI undone.
+struct VideoPaneCallbacks {
+    // The file pane plays, with the times of its own recording; false
+    // when it plays none (set by the page).
+    std::function<bool(int pane, AviSource& out)> cutSource;
+    // Runs the AVI dialog modally over owner for the recording at
+    // sourcePath, with the name its times are read from (set where the
+    // panels are wired).
+    std::function<void(CWnd* owner, const std::wstring& sourcePath, const std::wstring& parseName)> exportAvi;
+};
 
 class CDlgVideo : public CDialog, public CVideoChannelSource {
     DECLARE_MESSAGE_TABLE()
@@ -22,6 +38,7 @@ public:
     int paneIndex = -1;  // 0-7, set by the page right after creating the pane
     CVideoStatic videoWindow;
     CDlgVideoFlag flag;
+    VideoPaneCallbacks callbacks;
 
     // Stores the flag and draws the frame.
     void SetSelected(int selected);

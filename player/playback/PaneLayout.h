@@ -10,6 +10,12 @@ const int kPaneCount = 8;
 const int kControlStripHeight = 50;
 // The panel's window is taller than its strip; the page clips the rest.
 const int kControlPanelHeight = 450;
+// The bar's tool group's own row, where it has one.
+const int kToolRowHeight = 26;
+
+// The height of the strip the page shows for a bar this wide: 50, or 76
+// where the bar's tool group takes a row of its own (ControlBarLayout.h).
+int BarStripHeight(int width);
 
 struct PaneLayout {
     bool shown[kPaneCount] = {};

@@ -78,3 +78,26 @@ TEST(PaneLayout, CellsForTheHighestChannel)
     for (const auto& w : want)
         EXPECT_EQ(CellsForHighestChannel(w[0]), w[1]) << w[0];
 }
+
+// Where the bar's tools take a row of their own (a narrow page) the strip
+// the page shows grows by that row, and the panes give it the room.
+TEST(PaneLayout, TheStripGrowsWhereTheBarsToolsTakeARowOfTheirOwn)
+{
+    struct Case {
+        int width, strip;
+    } cases[] = {
+        {576, 76},  // a 1024-pixel screen
+        {600, 76},
+        {721, 50},  // a 1280-pixel screen
+        {800, 50},
+        {1200, 50},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BarStripHeight(c.width), c.strip) << c.width;
+        const PaneLayout l = ComputePaneLayout(4, 0, c.width, 650);
+        EXPECT_EQ(l.controlPanel.top, 650 - c.strip) << c.width;
+        const int ch = (650 - c.strip) / 2;
+        EXPECT_EQ(l.rect[2].bottom, 1 + ch + ch - 2) << c.width;
+        EXPECT_LE(l.rect[3].bottom, l.controlPanel.top) << c.width;
+    }
+}

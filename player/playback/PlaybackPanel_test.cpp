@@ -62,13 +62,15 @@ protected:
         holder.SetLanguage(0);
         holder.fileList = &list;
         list.rowsPerPage = 12;
-        g_Settings.mainDlg = &mainWindow;
         // Off the screen: the tests that read the screen back run beside these.
         ASSERT_TRUE(
             parent.CreateEx(0, nullptr, L"playback", WS_POPUP | WS_CLIPCHILDREN, -4000, -4000, 800, 650, nullptr, 0));
         parent.ShowWindow(SW_SHOWNOACTIVATE);
         page = new CDlgPlayBack;
         page->language = &holder;
+        // What the main dialog gives the page: this list and window.
+        page->callbacks.showStreamInfo = [this](const std::wstring& text) { mainWindow.ShowStreamInfo(text); };
+        page->callbacks.applyScreenLayout = [this] { mainWindow.ApplyScreenLayout(); };
         page->controlPanel.engine = &fake_engine::Table();
         WireControlToList(page->controlPanel, list);
         WireControlToVehicle(page->controlPanel, vehicle);
@@ -81,7 +83,6 @@ protected:
     {
         delete page;
         parent.DestroyWindow();
-        g_Settings.mainDlg = nullptr;
         for (const std::wstring& f : files)
             DeleteFileW(f.c_str());
         RemoveDirectoryW(folder.c_str());
@@ -556,7 +557,7 @@ TEST_F(PlaybackPanelTest, SeekAndStep)
     TwoGroups();
     PlayIndex(0);
     panel->positionSlider.SetPos(12345, true);
-    SendMessageW(panel->m_hWnd, WM_STEP_FRAME, 1, 0);
+    SendMessageW(panel->positionSlider.m_hWnd, WM_STEP_FRAME, 1, 0);
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].name, "SetPlayTime");
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].a, 12345);
     EXPECT_EQ(Fake().calls.back().name, "PlayOneByOne");

@@ -1,4 +1,4 @@
-#include "app/MainKeys.h"
+#include "playback/MainKeys.h"
 
 KeyCommand CommandForKey(WPARAM key)
 {

@@ -1,4 +1,4 @@
-#include "playback/AboutDlg.h"
+#include "app/AboutDlg.h"
 
 extern HWND g_hMainWnd;
 
