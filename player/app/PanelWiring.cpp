@@ -14,7 +14,7 @@ void WireFileList(CTORQUELIANDlg& dlg)
 {
     CDlgFileList& list = dlg.fileList;
     CDlgPlayBack& page = dlg.playbackPage;
-    list.callbacks.recordChosen = [&page](int index) { page.controlPanel.currentIndex = index; };
+    list.callbacks.recordChosen = [&page](int index) { page.controlPanel.ChooseRecord(index); };
     list.callbacks.play = [&page] { page.PlaySelectedFile(); };
     list.callbacks.escape = [&page] {
         if (page.fullScreen)
@@ -59,6 +59,10 @@ void WireVehiclePanels(CTORQUELIANDlg& dlg)
     };
     gps.callbacks.mapProviderChosen = [] { RestartForMapProvider(g_hMainWnd); };
     dlg.mapPane.callbacks.toggleMap = [&dlg] { dlg.ToggleMap(); };
+    CScopeDlg& scope = dlg.scopePanel;
+    dlg.legendBar.callbacks.speedUnitChanged = [&scope] { scope.FollowSpeedUnit(); };
+    dlg.legendBar.callbacks.showSpeedChart = [&scope] { scope.ShowSpeedChart(); };
+    dlg.legendBar.callbacks.showAccelerationChart = [&scope] { scope.ShowAccelerationChart(); };
     dlg.vehicle.gpsPanel = &gps;
     dlg.vehicle.mapPane = &dlg.mapPane;
 }

@@ -152,6 +152,8 @@ public:
     // panel slow with it).
     std::function<void()> frameShownHook;
 
+    // The record the list chose: the one OpenSelection opens next.
+    void ChooseRecord(int index) { currentIndex = index; }
     // Opens the group of the record at currentIndex (or the one remembered
     // for a previous/next step) and plays it.
     void OpenSelection();

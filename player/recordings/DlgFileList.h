@@ -7,6 +7,7 @@
 // alone and swaps the worker's result in when it arrives. While a scan
 // runs, paging, row clicks, type changes and the hidden searches are
 // ignored, and a new search request runs as soon as the current one ends.
+// The searches are in FileListSearch.cpp.
 #pragma once
 
 #include "Dialog.h"

@@ -2,7 +2,6 @@
 
 #include "AppSettings.h"
 #include "LanguageHolder.h"
-#include "vehicle/ScopeDlg.h"
 #include "vehicle/SidePanelLayout.h"
 #include "TextExtent.h"
 #include "StringIds.h"
@@ -17,11 +16,6 @@ HBITMAP LoadButtonBitmap(int id)
 {
     return static_cast<HBITMAP>(::LoadImageW(CDialog::ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0,
                                              LR_LOADMAP3DCOLORS));
-}
-
-CScopeDlg* ScopePanel()
-{
-    return dynamic_cast<CScopeDlg*>(CWnd::FromHandlePermanent(g_hScopeWnd));
 }
 
 void Place(HWND dialog, int id, const PanelRect& r)
@@ -77,8 +71,8 @@ void CScopeMenu::UpdateTexts()
     ::SetDlgItemTextW(m_hWnd, IDC_LEGEND_Y, l.Text(IDS_ACCE_Y).c_str());
     ::SetDlgItemTextW(m_hWnd, IDC_LEGEND_Z, l.Text(IDS_ACCE_Z).c_str());
     // The speed legend names the unit: the speed chart follows it.
-    if (CScopeDlg* scope = ScopePanel())
-        scope->FollowSpeedUnit();
+    if (callbacks.speedUnitChanged)
+        callbacks.speedUnitChanged();
 }
 
 void CScopeMenu::SetButtonImages(int a, int b, int c, int d)
@@ -127,8 +121,8 @@ void CScopeMenu::OnShowSpeed()
         return;
     speedShown = 1;
     LoadLanguageImages();
-    if (CScopeDlg* scope = ScopePanel())
-        scope->ShowSpeedChart();
+    if (callbacks.showSpeedChart)
+        callbacks.showSpeedChart();
     ::ShowWindow(GetDlgItem(IDC_LEGEND_SPEED), SW_SHOW);
     for (int id : kAxisLegends)
         ::ShowWindow(GetDlgItem(id), SW_HIDE);
@@ -140,8 +134,8 @@ void CScopeMenu::OnShowAcceleration()
         return;
     speedShown = 0;
     LoadLanguageImages();
-    if (CScopeDlg* scope = ScopePanel())
-        scope->ShowAccelerationChart();
+    if (callbacks.showAccelerationChart)
+        callbacks.showAccelerationChart();
     ::ShowWindow(GetDlgItem(IDC_LEGEND_SPEED), SW_HIDE);
     for (int id : kAxisLegends)
         ::ShowWindow(GetDlgItem(id), SW_SHOW);

@@ -386,6 +386,10 @@ protected:
         ASSERT_TRUE(scope.Create(host.get()));
         scope.MoveWindow(0, 0, 640, 200);
         scope.ShowWindow(SW_SHOW);
+        // What the main dialog ties the legend bar to: these charts.
+        legend.callbacks.speedUnitChanged = [this] { scope.FollowSpeedUnit(); };
+        legend.callbacks.showSpeedChart = [this] { scope.ShowSpeedChart(); };
+        legend.callbacks.showAccelerationChart = [this] { scope.ShowAccelerationChart(); };
         ASSERT_TRUE(legend.Create(host.get()));
         legend.MoveWindow(0, 200, 640, 17);
         legend.ShowWindow(SW_SHOW);
