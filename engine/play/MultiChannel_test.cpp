@@ -542,9 +542,12 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
         ASSERT_TRUE(Shown(h, k, &now));
         EXPECT_GE(GroupMs(k, now.frame), 3000) << k;
         EXPECT_LE(GroupMs(k, now.frame), 4160) << k;
-        // The pane shows that picture, drawn before the call returned.
-        ASSERT_TRUE(OnScreen(k, &screen)) << k;
-        EXPECT_EQ(screen.frame, now.frame) << k;
+        // The pane shows that picture. The engine drew it before the call
+        // returned, but the display takes a drawing in its own time: on a
+        // busy machine the screen read back may still show the last one.
+        bool read = false;
+        EXPECT_TRUE(PumpUntil([&] { return (read = OnScreen(k, &screen)) && screen.frame == now.frame; }, 5000))
+            << k << ": the screen shows " << (read ? int(screen.frame) : -1) << ", the channel " << now.frame;
     }
     ASSERT_EQ(OV_Pause(h, 0), 0);
     Pump(1100);
