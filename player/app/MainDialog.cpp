@@ -311,7 +311,7 @@ void CTORQUELIANDlg::UpdateTexts()
     }
     // The open recording's details in the new language; the heading while
     // nothing is open.
-    if (playbackPage.controlPanel.decoder)
+    if (playbackPage.controlPanel.State().decoder)
         playbackPage.UpdatePaneInfo();
     else if (streamInfo.m_hWnd && language)
         streamInfo.SetWindowText(language->Text(IDS_STREAM_INFORMATION).c_str());

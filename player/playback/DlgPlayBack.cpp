@@ -195,10 +195,11 @@ void CDlgPlayBack::OpenFileGroup(int highest)
 
 void CDlgPlayBack::UpdatePaneInfo()
 {
+    const PlaybackState& playing = controlPanel.State();
     std::wstring path;
-    for (int k = 0; k < CDlgPlayBkCtrl::kSlots; ++k)
-        if (controlPanel.channelNumber[k] == selectedPane + 1) {
-            path = controlPanel.channelPath[k];
+    for (int k = 0; k < PlaybackState::kSlots; ++k)
+        if (playing.channelNumber[k] == selectedPane + 1) {
+            path = playing.channelPath[k];
             break;
         }
     const CString text = StreamInfoText(path, [this](int id) { return TextIn(language, id); });
@@ -248,11 +249,11 @@ void CDlgPlayBack::CutSelectedPaneToAvi()
 
 bool CDlgPlayBack::CutSourceOf(int pane, AviSource& out) const
 {
-    if (pane < 0 || pane >= CDlgPlayBkCtrl::kSlots)
+    if (pane < 0 || pane >= PlaybackState::kSlots)
         return false;
-    const CDlgPlayBkCtrl& panel = controlPanel;
-    return AviSourceFor(panel.channelPath[pane], panel.channelNumber[pane], panel.slotStart[pane], panel.slotEnd[pane],
-                        out);
+    const PlaybackState& playing = controlPanel.State();
+    return AviSourceFor(playing.channelPath[pane], playing.channelNumber[pane], playing.slotStart[pane],
+                        playing.slotEnd[pane], out);
 }
 
 // --- Full screen, the side panels and closing ---------------------------
