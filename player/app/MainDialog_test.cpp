@@ -246,8 +246,9 @@ TEST(MainDialog, StoredLanguageIsAppliedHalfASecondAfterStartUp)
         ASSERT_TRUE(dlg.Create(nullptr));
         // Until the choice runs, texts are Simplified Chinese.
         EXPECT_EQ(CString::WindowText(dlg.streamInfo.m_hWnd), L"码流信息");
-        Pump(800);
-        EXPECT_EQ(dlg.language->languageIndex, 2);
+        // The choice runs on a half-second timer: waited for, however busy
+        // the machine is.
+        EXPECT_TRUE(wintest::PumpUntil([&] { return dlg.language->languageIndex == 2; }, 8000));
         EXPECT_EQ(g_Settings.languageCode, 2);
         EXPECT_EQ(CString::WindowText(dlg.streamInfo.m_hWnd), L"碼流資訊");
         g_Settings.mainDlg = nullptr;

@@ -490,7 +490,7 @@ TEST_F(GroupTimePlaybackTest, InformationReachesThePanelAfterReversePlayToTheSta
     const DWORD played = GetTickCount();
     EXPECT_TRUE(PumpUntil([&] { return FrameSince(held); }, 1000)) << "no information frame within 1 s of PLAY";
     // Forwards from the start, not from where backward play turned.
-    EXPECT_LT(PlayTime(panel.decoder), 1500);
+    EXPECT_LT(PlayTime(panel.decoder), 1500) << GetTickCount() - played << " ms after PLAY";
     // And they go on coming.
     for (int i = 0; i < 3; ++i) {
         const double now = dlg->vehicle.state.previousLat;
