@@ -1,5 +1,7 @@
 #include "playback/GroupOpening.h"
 
+#include "testing/RecordOfDay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,26 +10,11 @@
 
 namespace {
 
-// A record of channel `channel` from start to end (HHMMSS) on 2026-12-10,
-// named as the recorder names it, starting with `prefix` ("000" names are
-// listed but never opened).
+// A record of channel `channel` from start to end (HHMMSS) on 2026-12-10
+// in C:\card\.
 FileRecord Rec(int channel, int start, int end, const wchar_t* prefix = L"100")
 {
-    FileRecord r;
-    r.year = 26;
-    r.month = 12;
-    r.day = 10;
-    r.startHour = uint8_t(start / 10000);
-    r.startMinute = uint8_t(start / 100 % 100);
-    r.startSecond = uint8_t(start % 100);
-    r.endHour = uint8_t(end / 10000);
-    r.endMinute = uint8_t(end / 100 % 100);
-    r.endSecond = uint8_t(end % 100);
-    r.channel = channel;
-    wchar_t name[64];
-    std::swprintf(name, 64, L"%ls-%02d-%06d-%06d-00p000.h264", prefix, channel, start, end);
-    SetRecordName(r, name, std::wstring(L"C:\\card\\") + name);
-    return r;
+    return RecordOfDay(channel, start, end, L"C:\\card\\", prefix);
 }
 
 const int kNone = -1;

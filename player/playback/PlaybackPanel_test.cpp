@@ -7,6 +7,7 @@
 #include "app/PanelWiring.h"
 #include "playback/AviSource.h"
 #include "recordings/DlgFileList.h"
+#include "testing/RecordOfDay.h"
 #include "testing/FakeEngine.h"
 #include "vehicle/VehicleDisplay.h"
 #include "LanguageHolder.h"
@@ -94,22 +95,8 @@ protected:
     FileRecord Rec(int channel, int start, int end, bool withFile = true, const wchar_t* prefix = L"100",
                    int nameStart = -1, int nameEnd = -1)
     {
-        FileRecord r;
-        r.year = 26;
-        r.month = 12;
-        r.day = 10;
-        r.startHour = uint8_t(start / 10000);
-        r.startMinute = uint8_t(start / 100 % 100);
-        r.startSecond = uint8_t(start % 100);
-        r.endHour = uint8_t(end / 10000);
-        r.endMinute = uint8_t(end / 100 % 100);
-        r.endSecond = uint8_t(end % 100);
-        r.channel = channel;
-        wchar_t name[64];
-        std::swprintf(name, 64, L"%ls-%02d-%06d-%06d-00p000.h264", prefix, channel, nameStart < 0 ? start : nameStart,
-                      nameEnd < 0 ? end : nameEnd);
-        const std::wstring path = folder + name;
-        SetRecordName(r, name, path);
+        FileRecord r = RecordOfDay(channel, start, end, folder, prefix, nameStart, nameEnd);
+        const std::wstring path = r.path;
         if (withFile) {
             HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
             CloseHandle(h);
