@@ -1,5 +1,6 @@
-// What panels may ask of the main window, through g_Settings.mainDlg,
-// without knowing the main dialog's class or the other panels.
+// The main window as the settings block holds it (g_Settings.mainDlg):
+// what the main dialog answers for the panels. The panels do not call it
+// themselves; their callbacks, filled in PanelWiring.cpp, lead here.
 #pragma once
 
 #include <string>
