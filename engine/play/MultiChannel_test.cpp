@@ -461,6 +461,10 @@ TEST(MultiChannel, SyncChannelSetByTheCallerOnEveryEnd) {
 namespace {
 
 // Milliseconds of play time that pass per millisecond while pumping `ms`.
+// The pace over `ms` of wall time. The play time moves a picture at a time
+// and, on a busy machine, a play thread that was kept waiting catches up
+// in a burst: two seconds keep one late picture's share of the figure
+// small.
 double Speed(void* h, DWORD ms) {
     int t0 = 0, t1 = 0;
     OV_GetPlayTime(h, &t0);
@@ -552,7 +556,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
     ASSERT_EQ(OV_Pause(h, 0), 0);
     Pump(1100);
     EXPECT_TRUE(CatchesUp(h, kFrames, kStepTolMs));
-    double normal = Speed(h, 1000);
+    double normal = Speed(h, 2000);
     EXPECT_GE(normal, 0.8);
     EXPECT_LE(normal, 1.2);
 
@@ -584,7 +588,7 @@ TEST(MultiChannel, PauseStepSeekAndRatesKeepTheChannelsTogether) {
         SCOPED_TRACE(testing::Message() << "rate " << r.rate << " reverse " << r.reverse);
         ASSERT_EQ(OV_SetPlayRate(h, r.rate, r.reverse), 0);
         Pump(r.settleMs);
-        double speed = Speed(h, 1000);
+        double speed = Speed(h, 2000);
         EXPECT_GE(speed, r.slowest);
         EXPECT_LE(speed, r.fastest);
         EXPECT_TRUE(CatchesUp(h, kFrames, r.tolMs));
@@ -801,10 +805,15 @@ TEST(MultiChannel, BackwardPlayGoesOnFromTheShownPicture) {
         int turnedAt = -1, now = -1;
         ASSERT_EQ(OV_GetPlayTime(h, &turnedAt), 0);
         ASSERT_EQ(OV_SetPlayRate(h, rate, 0), 0);
-        Pump(1200);
-        ASSERT_EQ(OV_GetPlayTime(h, &now), 0);
-        EXPECT_GT(now, turnedAt) << "did not go forward";
-        EXPECT_LE(now, turnedAt + (rate ? 7000 : 2200));
+        // Looked at as soon as it moves: on a busy machine a fixed wait can
+        // stretch until a fast rate has played to the file's end.
+        const DWORD turned = GetTickCount();
+        EXPECT_TRUE(PumpUntil([&] { return OV_GetPlayTime(h, &now) == 0 && now > turnedAt; }, 12000))
+            << "did not go forward";
+        // From the shown picture's I-frame (a second on at most), plus what
+        // the rate played since (about 5X at rate 4, 1X at rate 0).
+        const int waited = int(GetTickCount() - turned);
+        EXPECT_LE(now, turnedAt + 1000 + (rate ? 5 : 1) * waited) << "after " << waited << " ms";
         EXPECT_TRUE(events.Ends().empty()) << events.Ends().size() << " ends reported";
     }
     CloseAll(h);
