@@ -127,7 +127,6 @@ bool CDlgPlayBkCtrl::OpenChannelFiles()
     return opened > 0;
 }
 
-
 void CDlgPlayBkCtrl::PlayAll()
 {
     for (int k = 0; k < kSlots; ++k)
@@ -139,7 +138,6 @@ void CDlgPlayBkCtrl::PlayAll()
     SetTimer(kPositionTimer, kPositionMs);
     ShowRateLabel(RateLabel::Forward);
 }
-
 
 // --- Steps ---------------------------------------------------------------
 

@@ -18,7 +18,6 @@
 #include <string>
 
 class LanguageHolder;
-class CDlgFileList;
 
 // What the page needs from the window that holds it, set before the page's
 // window is created; each is called where the page used to reach that
