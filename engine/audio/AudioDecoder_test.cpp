@@ -2,6 +2,8 @@
 
 #include "AudioFraming.h"
 #include "RecordWriter.h"
+#include "SoundFixtures.h"
+#include "SoundLevel.h"
 #include "VoiceEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,61 @@
 
 using namespace recwriter;
 
-TEST(AudioDecoder, GainAndClipping) {
-    struct Case { int16_t in, out; } cases[] = {
-        {0, 0},         {1234, 12340},   {4000, 32767},   {-3277, -32768}, {3276, 32760},
-        {3277, 32767},  {-3276, -32760}, {32767, 32767},  {-32768, -32768}, {-1, -10},
+// An IMA ADPCM frame whose predictor is `sample`, at the smallest step,
+// with all codes 0: every one of its 321 samples decodes to `sample`.
+static std::vector<uint8_t> SteadyAdpcmFrame(int16_t sample) {
+    std::vector<uint8_t> f(kVoiceAdpcmFrameBytes, 0);
+    VOICE_MakeFrameHeader(f.data(), kVoiceModeAdpcm, 0);
+    StoreLE16(&f[kVoiceFrameHeaderBytes], uint16_t(sample));
+    return f;
+}
+
+// Decode gives the samples as the voice engine decodes them: no gain, so a
+// loud sample is not pushed to full scale.
+TEST(AudioDecoder, SamplesKeepTheirLevel) {
+    const int16_t cases[] = {0, 1234, 4000, -3277, 3277, -1, 32767, -32768};
+    for (int16_t sample : cases) {
+        CADECAdpcm d;
+        ASSERT_EQ(d.Reset(), 1);
+        std::vector<uint8_t> f = SteadyAdpcmFrame(sample);
+        int16_t out[kVoiceMaxFrameSamples];
+        int16_t n = 0;
+        ASSERT_EQ(d.Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1) << sample;
+        ASSERT_EQ(n, kVoiceAdpcmFrameSamples);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], sample) << "sample " << i;
+    }
+}
+
+// A 400 Hz tone at half of full scale and at 1 %, in both codecs, leaves
+// the decoder at the level it was written at and at the level of ffmpeg's
+// decode of the same codes, with nothing at full scale.
+TEST(AudioDecoder, ATonesLevelIsKept) {
+    struct Case { const char* fixture; int codec; double amplitude; } cases[] = {
+        {"tone_half", 2, 0.5}, {"tone_quiet", 2, 0.01}, {"tone_half", 3, 0.5}, {"tone_quiet", 3, 0.01},
     };
-    for (const Case& c : cases) EXPECT_EQ(AmplifySample(c.in), c.out) << c.in;
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.fixture) + (c.codec == 2 ? " G.726" : " ADPCM");
+        SoundFixture fixture;
+        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", c.fixture, c.codec, &fixture)) << name;
+        std::unique_ptr<CADEC> d(CreateAudioDecoder(c.codec));
+        ASSERT_EQ(d->Reset(), 1);
+        std::vector<int16_t> ours;
+        for (const auto& f : fixture.frames) {
+            int16_t out[kVoiceMaxFrameSamples];
+            int16_t n = 0;
+            ASSERT_EQ(d->Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1) << name;
+            ours.insert(ours.end(), out, out + n);
+        }
+        ASSERT_EQ(ours.size(), fixture.reference.size()) << name;
+        // From 0.25 s on: the codec has settled.
+        const size_t from = 2000;
+        SoundLevel level = MeasureSound(ours.data() + from, ours.size() - from);
+        SoundLevel theirs = MeasureSound(fixture.reference.data() + from, fixture.reference.size() - from);
+        EXPECT_NEAR(level.rmsDb, SineLevelDb(c.amplitude), 1.0) << name;
+        EXPECT_NEAR(level.rmsDb, theirs.rmsDb, 0.5) << name;
+        EXPECT_EQ(level.fullScale, 0u) << name;
+        EXPECT_LE(level.peak, theirs.peak) << name;
+    }
 }
 
 TEST(AudioDecoder, FormatsAndFrameSizes) {
@@ -67,29 +118,26 @@ TEST(AudioDecoder, NothingDecodesBeforeReset) {
     EXPECT_EQ(n, 321);
 }
 
-// The engine's decoders give ffmpeg's own decode of the same codes, amplified.
-TEST(AudioDecoder, MatchesTheOutsideDecoderAfterGain) {
+// The engine's decoders give ffmpeg's own decode of the same codes, sample
+// for sample: a signal that reaches full scale is not clipped further.
+TEST(AudioDecoder, MatchesTheOutsideDecoder) {
     for (std::string name : {"speech", "full"}) {
-        std::vector<uint8_t> codes, ref;
-        ASSERT_TRUE(ReadBytes("../voice/fixtures/" + name + ".g726", &codes));
-        ASSERT_TRUE(ReadBytes("../voice/fixtures/" + name + ".g726.pcm", &ref));
-        CADECG726 d;
-        ASSERT_EQ(d.Reset(), 1);
-        size_t at = 0;
-        int clipped = 0;
-        for (const auto& f : FrameG726Codes(codes)) {
-            int16_t out[kVoiceMaxFrameSamples];
-            int16_t n = 0;
-            ASSERT_EQ(d.Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1);
-            for (int i = 0; i < n; ++i, ++at) {
-                ASSERT_LT(at * 2 + 1, ref.size());
-                int16_t theirs;
-                memcpy(&theirs, &ref[at * 2], 2);
-                ASSERT_EQ(out[i], AmplifySample(theirs)) << name << " sample " << at;
-                clipped += out[i] == 32767 || out[i] == -32768;
+        for (int codec : {2, 3}) {
+            SoundFixture fixture;
+            ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", name, codec, &fixture)) << name << " " << codec;
+            std::unique_ptr<CADEC> d(CreateAudioDecoder(codec));
+            ASSERT_EQ(d->Reset(), 1);
+            size_t at = 0;
+            for (const auto& f : fixture.frames) {
+                int16_t out[kVoiceMaxFrameSamples];
+                int16_t n = 0;
+                ASSERT_EQ(d->Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1);
+                for (int i = 0; i < n; ++i, ++at) {
+                    ASSERT_LT(at, fixture.reference.size());
+                    ASSERT_EQ(out[i], fixture.reference[at]) << name << " " << codec << " sample " << at;
+                }
             }
+            EXPECT_EQ(at, fixture.reference.size());
         }
-        EXPECT_EQ(at * 2, ref.size());
-        EXPECT_GT(clipped, 0) << name;
     }
 }
