@@ -71,25 +71,14 @@ std::vector<int16_t> ConvertedSound(const SoundFixture& fixture, int codec, cons
 // sound has the level the tone was written at and the level of ffmpeg's
 // decode of the same codes, with nothing at full scale.
 TEST(Conversion, KeepsTheSoundsLevel) {
-    struct Case { const char* fixture; int codec; double amplitude; } cases[] = {
-        {"tone_half", 2, 0.5}, {"tone_quiet", 2, 0.01}, {"tone_half", 3, 0.5}, {"tone_quiet", 3, 0.01},
-    };
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.fixture) + (c.codec == 2 ? "_g726" : "_adpcm");
+    for (const ToneFixture& tone : kToneFixtures) {
         SoundFixture fixture;
-        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", c.fixture, c.codec, &fixture)) << name;
-        std::vector<int16_t> sound = ConvertedSound(fixture, c.codec, name);
+        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", tone.name, tone.codec, &fixture)) << tone.label;
+        std::vector<int16_t> sound = ConvertedSound(fixture, tone.codec, tone.label);
         // Two seconds, but for an ADPCM frame that ends past the last picture.
-        ASSERT_GE(sound.size(), 15500u) << name;
-        ASSERT_LE(sound.size(), fixture.reference.size()) << name;
-        // From 0.25 s on: the codec has settled.
-        const size_t from = 2000;
-        SoundLevel level = MeasureSound(sound.data() + from, sound.size() - from);
-        SoundLevel theirs = MeasureSound(fixture.reference.data() + from, sound.size() - from);
-        EXPECT_NEAR(level.rmsDb, SineLevelDb(c.amplitude), 1.0) << name;
-        EXPECT_NEAR(level.rmsDb, theirs.rmsDb, 0.5) << name;
-        EXPECT_EQ(level.fullScale, 0u) << name;
-        EXPECT_LE(level.peak, theirs.peak) << name;
+        ASSERT_GE(sound.size(), 15500u) << tone.label;
+        ASSERT_LE(sound.size(), fixture.reference.size()) << tone.label;
+        EXPECT_EQ(ToneLevelFault(sound, fixture.reference, tone.amplitude), "") << tone.label;
     }
 }
 

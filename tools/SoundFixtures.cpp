@@ -7,6 +7,13 @@
 
 namespace recwriter {
 
+const ToneFixture kToneFixtures[4] = {
+    {"tone_half", 2, 0.5, "tone_half_g726"},
+    {"tone_quiet", 2, 0.01, "tone_quiet_g726"},
+    {"tone_half", 3, 0.5, "tone_half_adpcm"},
+    {"tone_quiet", 3, 0.01, "tone_quiet_adpcm"},
+};
+
 // ffmpeg decodes the whole 256-byte IMA ADPCM block: 505 samples, of which
 // the first 321 come from the bytes one of our frames carries.
 static const size_t kImaBlockBytes = 256;

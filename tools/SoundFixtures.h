@@ -16,6 +16,15 @@ struct SoundFixture {
     std::vector<int16_t> reference;   // ffmpeg's decode, sample for sample ours
 };
 
+// The tone fixtures: 400 Hz at half of full scale and at 1 %, in each codec.
+struct ToneFixture {
+    const char* name;   // the fixture's files
+    int codec;          // 2 G.726, 3 IMA ADPCM
+    double amplitude;   // of full scale
+    const char* label;  // for messages and file names
+};
+extern const ToneFixture kToneFixtures[4];
+
 // Reads `folder`/`name`.g726 for codec 2 (G.726), `name`.ima.wav for any
 // other (IMA ADPCM in 256-byte blocks), with its ".pcm" decode. False when
 // a file is missing or the decode does not cover the frames.

@@ -1,6 +1,7 @@
 #include "SoundLevel.h"
 
 #include <math.h>
+#include <stdio.h>
 
 namespace recwriter {
 
@@ -25,5 +26,23 @@ SoundLevel MeasureSound(const int16_t* samples, size_t count) {
 }
 
 double SineLevelDb(double fraction) { return 20.0 * log10(fraction / sqrt(2.0)); }
+
+std::string ToneLevelFault(const std::vector<int16_t>& sound, const std::vector<int16_t>& reference,
+                           double fraction) {
+    const size_t from = 2000;
+    const size_t to = sound.size() < reference.size() ? sound.size() : reference.size();
+    if (to <= from) return "no sound to measure";
+    const SoundLevel level = MeasureSound(sound.data() + from, to - from);
+    const SoundLevel theirs = MeasureSound(reference.data() + from, to - from);
+    const double written = SineLevelDb(fraction);
+    if (fabs(level.rmsDb - written) <= 1.0 && fabs(level.rmsDb - theirs.rmsDb) <= 0.5 && level.fullScale == 0 &&
+        level.peak <= theirs.peak)
+        return std::string();
+    char text[200];
+    snprintf(text, sizeof(text),
+             "RMS %.2f dBFS (written %.2f, ffmpeg's decode %.2f), peak %d (ffmpeg's %d), %u samples at full scale",
+             level.rmsDb, written, theirs.rmsDb, level.peak, theirs.peak, unsigned(level.fullScale));
+    return text;
+}
 
 }  // namespace recwriter

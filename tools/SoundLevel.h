@@ -4,6 +4,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string>
+#include <vector>
 
 namespace recwriter {
 
@@ -18,5 +20,13 @@ SoundLevel MeasureSound(const int16_t* samples, size_t count);
 
 // The RMS level of a sine whose amplitude is `fraction` of full scale.
 double SineLevelDb(double fraction);
+
+// Empty when `sound`, a decoded sine of amplitude `fraction`, has its
+// written level (within 1 dB) and the level of `reference`, ffmpeg's decode
+// of the same codes (within 0.5 dB), with no sample at full scale and no
+// peak above the reference's; else what differs. Both are measured from
+// 0.25 s on (the codec has settled) over the length they share.
+std::string ToneLevelFault(const std::vector<int16_t>& sound, const std::vector<int16_t>& reference,
+                           double fraction);
 
 }  // namespace recwriter

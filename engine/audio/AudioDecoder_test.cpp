@@ -24,6 +24,19 @@ static std::vector<uint8_t> SteadyAdpcmFrame(int16_t sample) {
     return f;
 }
 
+// Every frame through a new decoder of the codec; false when one fails.
+static bool DecodeFrames(int codec, const AudioFrames& frames, std::vector<int16_t>* out) {
+    std::unique_ptr<CADEC> d(CreateAudioDecoder(codec));
+    if (!d || d->Reset() != 1) return false;
+    for (const auto& f : frames) {
+        int16_t samples[kVoiceMaxFrameSamples];
+        int16_t n = 0;
+        if (d->Decode(f.data(), samples, kVoiceMaxFrameSamples, &n) != 1) return false;
+        out->insert(out->end(), samples, samples + n);
+    }
+    return true;
+}
+
 // Decode gives the samples as the voice engine decodes them: no gain, so a
 // loud sample is not pushed to full scale.
 TEST(AudioDecoder, SamplesKeepTheirLevel) {
@@ -44,31 +57,13 @@ TEST(AudioDecoder, SamplesKeepTheirLevel) {
 // the decoder at the level it was written at and at the level of ffmpeg's
 // decode of the same codes, with nothing at full scale.
 TEST(AudioDecoder, ATonesLevelIsKept) {
-    struct Case { const char* fixture; int codec; double amplitude; } cases[] = {
-        {"tone_half", 2, 0.5}, {"tone_quiet", 2, 0.01}, {"tone_half", 3, 0.5}, {"tone_quiet", 3, 0.01},
-    };
-    for (const Case& c : cases) {
-        const std::string name = std::string(c.fixture) + (c.codec == 2 ? " G.726" : " ADPCM");
+    for (const ToneFixture& tone : kToneFixtures) {
         SoundFixture fixture;
-        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", c.fixture, c.codec, &fixture)) << name;
-        std::unique_ptr<CADEC> d(CreateAudioDecoder(c.codec));
-        ASSERT_EQ(d->Reset(), 1);
+        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", tone.name, tone.codec, &fixture)) << tone.label;
         std::vector<int16_t> ours;
-        for (const auto& f : fixture.frames) {
-            int16_t out[kVoiceMaxFrameSamples];
-            int16_t n = 0;
-            ASSERT_EQ(d->Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1) << name;
-            ours.insert(ours.end(), out, out + n);
-        }
-        ASSERT_EQ(ours.size(), fixture.reference.size()) << name;
-        // From 0.25 s on: the codec has settled.
-        const size_t from = 2000;
-        SoundLevel level = MeasureSound(ours.data() + from, ours.size() - from);
-        SoundLevel theirs = MeasureSound(fixture.reference.data() + from, fixture.reference.size() - from);
-        EXPECT_NEAR(level.rmsDb, SineLevelDb(c.amplitude), 1.0) << name;
-        EXPECT_NEAR(level.rmsDb, theirs.rmsDb, 0.5) << name;
-        EXPECT_EQ(level.fullScale, 0u) << name;
-        EXPECT_LE(level.peak, theirs.peak) << name;
+        ASSERT_TRUE(DecodeFrames(tone.codec, fixture.frames, &ours)) << tone.label;
+        ASSERT_EQ(ours.size(), fixture.reference.size()) << tone.label;
+        EXPECT_EQ(ToneLevelFault(ours, fixture.reference, tone.amplitude), "") << tone.label;
     }
 }
 
@@ -125,19 +120,11 @@ TEST(AudioDecoder, MatchesTheOutsideDecoder) {
         for (int codec : {2, 3}) {
             SoundFixture fixture;
             ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", name, codec, &fixture)) << name << " " << codec;
-            std::unique_ptr<CADEC> d(CreateAudioDecoder(codec));
-            ASSERT_EQ(d->Reset(), 1);
-            size_t at = 0;
-            for (const auto& f : fixture.frames) {
-                int16_t out[kVoiceMaxFrameSamples];
-                int16_t n = 0;
-                ASSERT_EQ(d->Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1);
-                for (int i = 0; i < n; ++i, ++at) {
-                    ASSERT_LT(at, fixture.reference.size());
-                    ASSERT_EQ(out[i], fixture.reference[at]) << name << " " << codec << " sample " << at;
-                }
-            }
-            EXPECT_EQ(at, fixture.reference.size());
+            std::vector<int16_t> ours;
+            ASSERT_TRUE(DecodeFrames(codec, fixture.frames, &ours)) << name << " " << codec;
+            ASSERT_EQ(ours.size(), fixture.reference.size()) << name << " " << codec;
+            for (size_t i = 0; i < ours.size(); ++i)
+                ASSERT_EQ(ours[i], fixture.reference[i]) << name << " " << codec << " sample " << i;
         }
     }
 }
