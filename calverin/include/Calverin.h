@@ -52,8 +52,9 @@
 // median step between its timestamps; a whole number when within 2 %), key
 // frames marked in the index, the parameter sets ahead of the first picture.
 // AVI time equals recording time: gaps in the recording stay gaps. When the
-// clip has sound, stream 1 carries it as 16-bit mono PCM at 8,000 Hz,
-// amplified as the player plays it, interleaved with the video.
+// clip has sound, stream 1 carries it as 16-bit mono PCM at 8,000 Hz, at
+// the level the recording holds (as the player decodes it), interleaved
+// with the video.
 #pragma once
 
 #ifdef CALVERIN_BUILD

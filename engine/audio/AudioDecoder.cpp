@@ -5,13 +5,6 @@
 #include <new>
 #include <string.h>
 
-int16_t AmplifySample(int16_t sample) {
-    double v = double(sample) * 10.0;
-    if (v > 32767.0) return 32767;
-    if (v < -32768.0) return -32768;
-    return int16_t(v);   // truncates toward zero
-}
-
 CADEC::CADEC() {
     memset(&format_, 0, sizeof(format_));
     format_.wFormatTag = WAVE_FORMAT_PCM;
@@ -31,7 +24,7 @@ int CADEC::Decode(const uint8_t* input, int16_t* output, int capacity, int16_t* 
     if (!input || !output || !samples) return 0;
     if (VOICE_DecodeFrame(CodecState(), input, scratch, &n) != kVoiceOk) return 0;
     if (n < 0 || n > kVoiceMaxFrameSamples || n > capacity) return 0;
-    for (int i = 0; i < n; ++i) output[i] = AmplifySample(scratch[i]);
+    memcpy(output, scratch, size_t(n) * sizeof(int16_t));
     *samples = n;
     return 1;
 }

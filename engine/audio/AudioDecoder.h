@@ -1,15 +1,14 @@
-// Audio frame decoders: one recorder audio frame to amplified 16-bit PCM,
-// 8,000 samples a second, mono, through the voice engine.
+// Audio frame decoders: one recorder audio frame to 16-bit PCM, 8,000
+// samples a second, mono, through the voice engine. The samples keep the
+// level the voice engine decodes them at, which is the level the recorder
+// encoded: no gain, so nothing the codes hold within range is clipped.
+// What the user hears is scaled only by the sound output's volume.
 #pragma once
 
 #include <windows.h>
 #include <mmreg.h>
 
 #include <stdint.h>
-
-// The recorder's audio is quiet: every sample is amplified ten times and
-// clipped to the 16-bit range.
-int16_t AmplifySample(int16_t sample);
 
 class CADEC {
 public:

@@ -2,6 +2,8 @@
 
 #include "AudioFraming.h"
 #include "RecordWriter.h"
+#include "SoundFixtures.h"
+#include "SoundLevel.h"
 #include "VoiceEngine.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,56 @@
 
 using namespace recwriter;
 
-TEST(AudioDecoder, GainAndClipping) {
-    struct Case { int16_t in, out; } cases[] = {
-        {0, 0},         {1234, 12340},   {4000, 32767},   {-3277, -32768}, {3276, 32760},
-        {3277, 32767},  {-3276, -32760}, {32767, 32767},  {-32768, -32768}, {-1, -10},
-    };
-    for (const Case& c : cases) EXPECT_EQ(AmplifySample(c.in), c.out) << c.in;
+// An IMA ADPCM frame whose predictor is `sample`, at the smallest step,
+// with all codes 0: every one of its 321 samples decodes to `sample`.
+static std::vector<uint8_t> SteadyAdpcmFrame(int16_t sample) {
+    std::vector<uint8_t> f(kVoiceAdpcmFrameBytes, 0);
+    VOICE_MakeFrameHeader(f.data(), kVoiceModeAdpcm, 0);
+    StoreLE16(&f[kVoiceFrameHeaderBytes], uint16_t(sample));
+    return f;
+}
+
+// Every frame through a new decoder of the codec; false when one fails.
+static bool DecodeFrames(int codec, const AudioFrames& frames, std::vector<int16_t>* out) {
+    std::unique_ptr<CADEC> d(CreateAudioDecoder(codec));
+    if (!d || d->Reset() != 1) return false;
+    for (const auto& f : frames) {
+        int16_t samples[kVoiceMaxFrameSamples];
+        int16_t n = 0;
+        if (d->Decode(f.data(), samples, kVoiceMaxFrameSamples, &n) != 1) return false;
+        out->insert(out->end(), samples, samples + n);
+    }
+    return true;
+}
+
+// Decode gives the samples as the voice engine decodes them: no gain, so a
+// loud sample is not pushed to full scale.
+TEST(AudioDecoder, SamplesKeepTheirLevel) {
+    const int16_t cases[] = {0, 1234, 4000, -3277, 3277, -1, 32767, -32768};
+    for (int16_t sample : cases) {
+        CADECAdpcm d;
+        ASSERT_EQ(d.Reset(), 1);
+        std::vector<uint8_t> f = SteadyAdpcmFrame(sample);
+        int16_t out[kVoiceMaxFrameSamples];
+        int16_t n = 0;
+        ASSERT_EQ(d.Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1) << sample;
+        ASSERT_EQ(n, kVoiceAdpcmFrameSamples);
+        for (int i = 0; i < n; ++i) ASSERT_EQ(out[i], sample) << "sample " << i;
+    }
+}
+
+// A 400 Hz tone at half of full scale and at 1 %, in both codecs, leaves
+// the decoder at the level it was written at and at the level of ffmpeg's
+// decode of the same codes, with nothing at full scale.
+TEST(AudioDecoder, ATonesLevelIsKept) {
+    for (const ToneFixture& tone : kToneFixtures) {
+        SoundFixture fixture;
+        ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", tone.name, tone.codec, &fixture)) << tone.label;
+        std::vector<int16_t> ours;
+        ASSERT_TRUE(DecodeFrames(tone.codec, fixture.frames, &ours)) << tone.label;
+        ASSERT_EQ(ours.size(), fixture.reference.size()) << tone.label;
+        EXPECT_EQ(ToneLevelFault(ours, fixture.reference, tone.amplitude), "") << tone.label;
+    }
 }
 
 TEST(AudioDecoder, FormatsAndFrameSizes) {
@@ -67,29 +113,18 @@ TEST(AudioDecoder, NothingDecodesBeforeReset) {
     EXPECT_EQ(n, 321);
 }
 
-// The engine's decoders give ffmpeg's own decode of the same codes, amplified.
-TEST(AudioDecoder, MatchesTheOutsideDecoderAfterGain) {
+// The engine's decoders give ffmpeg's own decode of the same codes, sample
+// for sample: a signal that reaches full scale is not clipped further.
+TEST(AudioDecoder, MatchesTheOutsideDecoder) {
     for (std::string name : {"speech", "full"}) {
-        std::vector<uint8_t> codes, ref;
-        ASSERT_TRUE(ReadBytes("../voice/fixtures/" + name + ".g726", &codes));
-        ASSERT_TRUE(ReadBytes("../voice/fixtures/" + name + ".g726.pcm", &ref));
-        CADECG726 d;
-        ASSERT_EQ(d.Reset(), 1);
-        size_t at = 0;
-        int clipped = 0;
-        for (const auto& f : FrameG726Codes(codes)) {
-            int16_t out[kVoiceMaxFrameSamples];
-            int16_t n = 0;
-            ASSERT_EQ(d.Decode(f.data(), out, kVoiceMaxFrameSamples, &n), 1);
-            for (int i = 0; i < n; ++i, ++at) {
-                ASSERT_LT(at * 2 + 1, ref.size());
-                int16_t theirs;
-                memcpy(&theirs, &ref[at * 2], 2);
-                ASSERT_EQ(out[i], AmplifySample(theirs)) << name << " sample " << at;
-                clipped += out[i] == 32767 || out[i] == -32768;
-            }
+        for (int codec : {2, 3}) {
+            SoundFixture fixture;
+            ASSERT_TRUE(ReadSoundFixture("../voice/fixtures", name, codec, &fixture)) << name << " " << codec;
+            std::vector<int16_t> ours;
+            ASSERT_TRUE(DecodeFrames(codec, fixture.frames, &ours)) << name << " " << codec;
+            ASSERT_EQ(ours.size(), fixture.reference.size()) << name << " " << codec;
+            for (size_t i = 0; i < ours.size(); ++i)
+                ASSERT_EQ(ours[i], fixture.reference[i]) << name << " " << codec << " sample " << i;
         }
-        EXPECT_EQ(at * 2, ref.size());
-        EXPECT_GT(clipped, 0) << name;
     }
 }

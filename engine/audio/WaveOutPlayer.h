@@ -1,6 +1,6 @@
 // A channel's sound output: two buffers circulate through the wave device;
 // each one the device hands back is refilled from the audio queue (decoded
-// and amplified) and queued again.
+// at the recording's own level) and queued again.
 //
 // Threads: Open, Stop, SetPaused and SetVolume run on the player's caller
 // threads; refills run on the device's callback thread. No lock: the refill

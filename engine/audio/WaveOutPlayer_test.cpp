@@ -327,8 +327,9 @@ TEST(WaveOutPlayer, StopWaitsForARunningRefill) {
 }
 
 // From the encoder's codes through a recording, the audio queue and the
-// refills to the buffers the device plays: ffmpeg's decode, amplified, with
-// no sample lost or repeated where a 321-sample frame straddles two buffers.
+// refills to the buffers the device plays: ffmpeg's decode as it is (no
+// gain), with no sample lost or repeated where a 321-sample frame straddles
+// two buffers.
 TEST(WaveOutPlayer, PlaysARecordingsSoundSampleForSample) {
     std::vector<uint8_t> wav, blocks, ref;
     ASSERT_TRUE(recwriter::ReadBytes("../voice/fixtures/speech.ima.wav", &wav));
@@ -379,7 +380,7 @@ TEST(WaveOutPlayer, PlaysARecordingsSoundSampleForSample) {
         size_t at = i / 321 * 505 + i % 321;
         int16_t theirs;
         memcpy(&theirs, &ref[at * 2], 2);
-        ASSERT_EQ(played[i], AmplifySample(theirs)) << "sample " << i;
+        ASSERT_EQ(played[i], theirs) << "sample " << i;
     }
     EXPECT_EQ(player.ShortFills(), 0);
     // The last 50 samples, then silence.
