@@ -435,7 +435,8 @@ TEST(ReaderSteps, ALinkToNoIFrameEndsTheBackwardSteps) {
     ASSERT_TRUE(w.WriteFile(path));
     CFileQuib r;
     ASSERT_EQ(r.Open(path.c_str()), 0);
-    ReadAll(r);
+    ASSERT_EQ(r.Rewind(), 0);
+    ASSERT_EQ(ReadAll(r).size(), 6u);
     EXPECT_EQ(StepAll(r, false), (std::vector<uint64_t>{kT0 + 2 * kFrame}));
     RecPacket* p = nullptr;
     EXPECT_EQ(r.PrevIFrame(&p), 1);
