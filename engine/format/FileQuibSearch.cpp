@@ -1,6 +1,7 @@
 // The record-file searches, seeking by time and stepping by I-frames.
 // Files carry no index: positions come from interpolating over the file,
-// from tag searches and from each I-frame's link to the one before it.
+// from tag searches and from each I-frame's link to the one before it
+// (searched for backwards where an I-frame carries no link).
 #include "FileQuib.h"
 
 #include <string.h>
@@ -351,6 +352,11 @@ int CFileQuib::PrevIFrame(RecPacket** packet, RecPacket** info) {
     CAutoLock hold(fileLock_);
     if (!file_ || !packet) return 1;
     forwardStep_ = false;
+    // The I-frame a later step starts from, kept for a step that fails.
+    const bool later = backwardStep_;
+    const int64_t fromOffset = currentIFrame_;
+    const uint32_t fromVideoLength = currentVideoLength_;
+    const uint32_t fromBackLink = currentBackLink_;
     if (!backwardStep_) {
         backwardStep_ = true;
         SeekTo(bookmark_);
@@ -373,11 +379,31 @@ int CFileQuib::PrevIFrame(RecPacket** packet, RecPacket** info) {
         }
     } else {
         uint32_t link = currentBackLink_;
-        if (link < kDataStart || int64_t(link) >= currentIFrame_) return 1;
-        currentIFrame_ = link;
+        if (link >= kDataStart && int64_t(link) < currentIFrame_) {
+            currentIFrame_ = link;
+        } else {
+            // No link to follow: the I-frame carries no information block (a
+            // recorder without GPS writes none), or its link is 0 or 1, or
+            // does not point back. The I-frame before it is searched for;
+            // at the file's first I-frame there is none.
+            IFrameHit hit;
+            if (!FindPrevIFrame(currentIFrame_, &hit)) {
+                EmptyScanBuffer();
+                return 1;
+            }
+            MakeCurrent(hit);
+        }
     }
     EmptyScanBuffer();
     bookmark_ = currentIFrame_;
     SeekTo(currentIFrame_);
-    return ReadIFramePacket(packet, info);
+    const int result = ReadIFramePacket(packet, info);
+    if (result != 0 && later) {
+        // A link to bytes that hold no I-frame: the steps stay at the last
+        // good I-frame, so that every later step ends there too.
+        currentIFrame_ = bookmark_ = fromOffset;
+        currentVideoLength_ = fromVideoLength;
+        currentBackLink_ = fromBackLink;
+    }
+    return result;
 }

@@ -19,6 +19,11 @@ struct IFrame {
     uint32_t videoLength;
 };
 
+// Which GOPs carry information blocks (and so links back to the I-frame
+// before them): a recorder without GPS writes none, and one whose GPS
+// comes up part way through a file writes them from there on.
+enum class Blocks { All, None, SecondHalf };
+
 // GOPs of very uneven length and weight, so that the interpolated offset
 // misses and the walk has to go both ways.
 struct UnevenFile {
@@ -26,18 +31,21 @@ struct UnevenFile {
     std::vector<IFrame> iframes;
     std::string path;
 
-    explicit UnevenFile(const std::string& name) : path(TempPath(name)) {
+    explicit UnevenFile(const std::string& name, Blocks blocks = Blocks::All) : path(TempPath(name)) {
         const int gops[] = {3, 40, 2, 80, 10, 5, 60, 1, 25, 90};
+        const size_t count = sizeof(gops) / sizeof(gops[0]);
         uint64_t ts = kT0;
-        for (size_t g = 0; g < sizeof(gops) / sizeof(gops[0]); ++g) {
+        for (size_t g = 0; g < count; ++g) {
             InfoFrame f = Info(uint8_t(g));
+            const bool block = blocks == Blocks::All || (blocks == Blocks::SecondHalf && g >= count / 2);
+            const InfoFrame* info = block ? &f : nullptr;
             uint32_t len = 20000 + uint32_t(g) * 100;
-            uint32_t at = w.AddVideo(true, ts, Payload(len, unsigned(g)), &f);
+            uint32_t at = w.AddVideo(true, ts, Payload(len, unsigned(g)), info);
             iframes.push_back({at, ts, len});
             ts += kFrame;
             for (int i = 0; i < gops[g]; ++i) {
                 if (i % 3 == 0) w.AddAudio(2, Payload(336, 3));
-                w.AddVideo(false, ts, Payload(g % 2 ? 8000 : 400, 4), &f);
+                w.AddVideo(false, ts, Payload(g % 2 ? 8000 : 400, 4), info);
                 ts += kFrame;
             }
         }
@@ -209,27 +217,47 @@ TEST(ReaderSteps, ForwardFromRewindDeliversEveryIFrame) {
     EXPECT_EQ(r.FreePacketCount(), 5u);
 }
 
+// Backward steps follow the links where the I-frames carry them and search
+// for the I-frame before where they do not: either way every I-frame comes,
+// down to the first, and then none, however often asked.
 TEST(ReaderSteps, BackwardFromTheMiddleDescendsToTheFirst) {
-    UnevenFile f("step_backward");
-    CFileQuib r;
-    ASSERT_EQ(r.Open(f.path.c_str()), 0);
-    ASSERT_EQ(r.Rewind(), 0);
-    while (NextStamp(r) < f.iframes[5].ts + kFrame) {
-    }
-    std::vector<uint64_t> got = StepAll(r, false);
-    // The first step gives the I-frame after the last packet read.
-    std::vector<uint64_t> want;
-    for (int i = 6; i >= 0; --i) want.push_back(f.iframes[i].ts);
-    EXPECT_EQ(got, want);
+    struct Case {
+        const char* what;
+        Blocks blocks;
+        size_t streamedPast;   // the I-frame whose GOP streaming stops in
+    } cases[] = {
+        {"links", Blocks::All, 5},
+        {"no information blocks", Blocks::None, 5},
+        {"no information blocks, from the last GOP", Blocks::None, 9},
+        {"blocks from the sixth GOP on", Blocks::SecondHalf, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnevenFile f("step_backward", c.blocks);
+        CFileQuib r;
+        ASSERT_EQ(r.Open(f.path.c_str()), 0);
+        ASSERT_EQ(r.Rewind(), 0);
+        while (NextStamp(r) < f.iframes[c.streamedPast].ts + kFrame) {
+        }
+        std::vector<uint64_t> got = StepAll(r, false);
+        // The first step gives the I-frame after the last packet read (the
+        // last I-frame when there is none after it).
+        std::vector<uint64_t> want;
+        for (size_t i = std::min(c.streamedPast + 1, f.iframes.size() - 1) + 1; i-- > 0;)
+            want.push_back(f.iframes[i].ts);
+        EXPECT_EQ(got, want);
 
-    RecPacket* p = nullptr;
-    EXPECT_EQ(r.PrevIFrame(&p), 1);
-    EXPECT_EQ(r.NextIFrame(&p), 1);   // still backward stepping
-    uint32_t type = 9;
-    EXPECT_EQ(NextStamp(r, &type), kT0);   // streaming ends it, at the I-frame reached
-    EXPECT_EQ(type, uint32_t(rec::kPacketIFrame));
-    ASSERT_EQ(r.NextIFrame(&p), 0);
-    r.ReleasePacket(p);
+        RecPacket* p = nullptr;
+        EXPECT_EQ(r.PrevIFrame(&p), 1);
+        EXPECT_EQ(r.PrevIFrame(&p), 1);   // none stays none
+        EXPECT_EQ(r.NextIFrame(&p), 1);   // still backward stepping
+        uint32_t type = 9;
+        EXPECT_EQ(NextStamp(r, &type), kT0);   // streaming ends it, at the I-frame reached
+        EXPECT_EQ(type, uint32_t(rec::kPacketIFrame));
+        ASSERT_EQ(r.NextIFrame(&p), 0);
+        r.ReleasePacket(p);
+        EXPECT_EQ(r.FreePacketCount(), 5u);
+    }
 }
 
 // Backward stepping after forward stepping turns at the I-frame the forward
@@ -382,10 +410,37 @@ TEST(ReaderSteps, HostileLinksAndLengthsDoNotLoop) {
     EXPECT_EQ(back.front(), kT0 + 2 * kFrame);
     (void)third;
 
-    // From the last I-frame its forward link ends the backward steps at once.
+    // From the last I-frame its link, which does not point back, is not
+    // followed: the I-frame before it is searched for, and so on down to
+    // the first, each once.
     ASSERT_EQ(r.Rewind(), 0);
     ReadAll(r);
-    EXPECT_EQ(StepAll(r, false).size(), 1u);
+    std::vector<uint64_t> want;
+    for (int i = 4; i >= 0; --i) want.push_back(kT0 + uint64_t(i) * kFrame);
+    EXPECT_EQ(StepAll(r, false), want);
+    r.Close();
+    remove(path.c_str());
+}
+
+// A link that points back to bytes holding no I-frame ends the backward
+// steps there, for good: it is no missing link to search past.
+TEST(ReaderSteps, ALinkToNoIFrameEndsTheBackwardSteps) {
+    RecordWriter w;
+    InfoFrame info = Info(0);
+    w.AddVideo(true, kT0, Payload(500), &info);
+    const uint32_t picture = w.AddVideo(false, kT0 + kFrame, Payload(500), &info);
+    InfoFrame wrong = Info(1, picture);
+    w.AddVideo(true, kT0 + 2 * kFrame, Payload(500), &wrong, true);
+    std::string path = TempPath("step_link_to_picture");
+    ASSERT_TRUE(w.WriteFile(path));
+    CFileQuib r;
+    ASSERT_EQ(r.Open(path.c_str()), 0);
+    ASSERT_EQ(r.Rewind(), 0);
+    ASSERT_EQ(ReadAll(r).size(), 6u);
+    EXPECT_EQ(StepAll(r, false), (std::vector<uint64_t>{kT0 + 2 * kFrame}));
+    RecPacket* p = nullptr;
+    EXPECT_EQ(r.PrevIFrame(&p), 1);
+    EXPECT_EQ(r.FreePacketCount(), 5u);
     r.Close();
     remove(path.c_str());
 }

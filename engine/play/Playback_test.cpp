@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,10 +71,11 @@ void Pump(DWORD ms) {
 }
 
 // `count` frames of the test stream, `stepUs` apart, each with an
-// information frame whose speed is the frame's number; `audioRun` sound
+// information frame whose speed is the frame's number (none without
+// `withInfo`, as a recorder without GPS writes them); `audioRun` sound
 // packets and nothing else after frame `audioAfter`.
 std::string MakeRecording(const char* name, size_t count, uint64_t stepUs, int audioRun = 0,
-                          size_t audioAfter = 0) {
+                          size_t audioAfter = 0, bool withInfo = true) {
     std::vector<uint8_t> stream;
     EXPECT_TRUE(recwriter::ReadBytes("baseline_352x288.h264", &stream));
     std::vector<recwriter::H264Frame> frames = recwriter::SplitAnnexB(stream);
@@ -85,7 +88,7 @@ std::string MakeRecording(const char* name, size_t count, uint64_t stepUs, int a
         info.day = 10;
         info.gpsValid = 'A';
         info.speedKmh = uint16_t(k);
-        w.AddVideo(frames[k].intra, kFirst + k * stepUs, frames[k].bytes, &info);
+        w.AddVideo(frames[k].intra, kFirst + k * stepUs, frames[k].bytes, withInfo ? &info : nullptr);
         if (k == audioAfter)
             for (int a = 0; a < audioRun; ++a) w.AddAudio(3, std::vector<uint8_t>(2 * 168, uint8_t(a)));
     }
@@ -201,6 +204,54 @@ TEST(Playback, OneEndReportPerEndAtEveryRate) {
             EXPECT_EQ(events.speeds.size(), kFrames);
             for (size_t k = 0; k < events.speeds.size(); ++k) EXPECT_EQ(events.speeds[k], int(k));
         }
+        LeaveCriticalSection(&events.lock);
+        EXPECT_EQ(OV_CloseFile(h, 0), 0);
+        EXPECT_EQ(OV_EraseDecoder(h), 0);
+    }
+}
+
+// Backwards the channel shows the file's I-frames one after the other,
+// found by the links of their information frames or, in a file without
+// any, by searching back for them: down to the first, where its end is
+// reported once.
+TEST(Playback, BackwardShowsEveryIFrameToTheFirstWithOrWithoutInformation) {
+    // I-frames every ten frames: at 0, 1 and 2 s.
+    const size_t kFrames = 30;
+    HWND window = MakeWindow();
+    for (bool withInfo : {true, false}) {
+        SCOPED_TRACE(withInfo ? "information frames" : "no information frames");
+        std::string path = MakeRecording(withInfo ? "playback_back_info.rec" : "playback_back_bare.rec", kFrames,
+                                         100000, 0, 0, withInfo);
+        Events events;
+        void* h = nullptr;
+        ASSERT_EQ(OV_CreateDecoder(&h), 0);
+        ASSERT_EQ(OV_OpenFile(path.c_str(), window, 0, h), 0);
+        ASSERT_EQ(OV_SetEndCallBack(h, &events, OnEnd), 0);
+        ASSERT_EQ(OV_Play(h, 0), 0);
+        int ms = 0;
+        const DWORD start = GetTickCount();
+        while ((OV_GetPlayTime(h, &ms), ms < 2200) && GetTickCount() - start < 10000) Pump(20);
+        ASSERT_GE(ms, 2200) << "did not play past the last I-frame";
+        ASSERT_EQ(OV_SetPlayRate(h, -1, 1), 0);
+        // Each I-frame shows for half a second: the time is read far more
+        // often than it changes.
+        std::vector<int> shown;
+        const DWORD turned = GetTickCount();
+        while (WaitForSingleObject(events.ended, 0) != WAIT_OBJECT_0 && GetTickCount() - turned < 10000) {
+            OV_GetPlayTime(h, &ms);
+            if (shown.empty() || shown.back() != ms) shown.push_back(ms);
+            Pump(10);
+        }
+        ASSERT_EQ(WaitForSingleObject(events.ended, 0), WAIT_OBJECT_0) << "no end report";
+        Pump(450);   // the idle passes at the start run every 100 ms
+        OV_GetPlayTime(h, &ms);
+        EXPECT_EQ(ms, 0) << "ended away from the first I-frame";
+        std::string seen;
+        for (int t : shown) seen += " " + std::to_string(t);
+        for (size_t k = 1; k < shown.size(); ++k) EXPECT_LT(shown[k], shown[k - 1]) << "went forward:" << seen;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), 1000), shown.end()) << "passed over an I-frame:" << seen;
+        EnterCriticalSection(&events.lock);
+        EXPECT_EQ(events.ends.size(), 1u);
         LeaveCriticalSection(&events.lock);
         EXPECT_EQ(OV_CloseFile(h, 0), 0);
         EXPECT_EQ(OV_EraseDecoder(h), 0);

@@ -246,7 +246,11 @@ void CDlgPlayBkCtrl::ApplyRate(const RateResult& r)
     std::vector<PlaybackStep> steps;
     for (const EngineStep& e : r.steps) {
         PlaybackStep step;
-        step.op = e.op == EngineStep::Pause ? PlaybackStep::Pause : PlaybackStep::SetRate;
+        switch (e.op) {
+        case EngineStep::Pause: step.op = PlaybackStep::Pause; break;
+        case EngineStep::SetRate: step.op = PlaybackStep::SetRate; break;
+        case EngineStep::NewReports: step.op = PlaybackStep::NewReports; break;
+        }
         step.value = e.value;
         step.extra = e.reverse;
         steps.push_back(step);
@@ -260,12 +264,10 @@ void CDlgPlayBkCtrl::RunRateCommand(RateResult (*command)(RateState&))
 {
     if (!decoder)
         return;
-    const int wasReverse = reverse;
+    // A turn gives the reports a new number before the engine turns: ends
+    // reported in the other direction are no ends in this one.
     const RateResult r = command(*this);
     ApplyRate(r);
-    // Ends reported in the other direction are no ends in this one.
-    if (reverse != wasReverse)
-        NewReportGroup();
     if (!reverse)
         for (GroupSlot& slot : group.slots)
             slot.atStart = false;

@@ -26,6 +26,20 @@ void SetRate(RateState& s, RateResult& r)
     r.steps.push_back({EngineStep::SetRate, s.rateExponent, s.reverse});
 }
 
+// The engine turns to `reverse` at `rate` while it is paused, and plays on
+// (EngineStep tells why).
+void Turn(RateState& s, RateResult& r, int rate, int reverse)
+{
+    if (!s.paused)
+        r.steps.push_back({EngineStep::Pause, 1, 0});
+    r.steps.push_back({EngineStep::NewReports, 0, 0});
+    s.rateExponent = rate;
+    s.reverse = reverse;
+    SetRate(s, r);
+    r.steps.push_back({EngineStep::Pause, 0, 0});
+    s.paused = 0;
+}
+
 }  // namespace
 
 RateResult PlayCommand(RateState& s)
@@ -33,15 +47,19 @@ RateResult PlayCommand(RateState& s)
     RateResult r;
     if (s.playState == kPlaying)
         return r;
-    s.reverse = 0;
-    s.rateExponent = 0;
-    SetRate(s, r);
-    if (s.playState == kPausedOrStepped) {
-        r.steps.push_back({EngineStep::Pause, 0, 0});
-        s.paused = 0;
+    const bool resumes = s.playState == kPausedOrStepped;
+    if (s.reverse) {
+        Turn(s, r, 0, 0);
     } else {
-        s.resyncPosition = 1;
+        s.rateExponent = 0;
+        SetRate(s, r);
+        if (resumes) {
+            r.steps.push_back({EngineStep::Pause, 0, 0});
+            s.paused = 0;
+        }
     }
+    if (!resumes)
+        s.resyncPosition = 1;
     s.playState = kPlaying;
     r.label = RateLabel::Forward;
     return r;
@@ -62,22 +80,21 @@ RateResult PauseCommand(RateState& s)
 RateResult FasterCommand(RateState& s)
 {
     RateResult r;
-    Unpause(s, r);
-    if (s.reverse) {
-        s.rateExponent += 1;
-        if (s.rateExponent == 0) {
-            // Back at normal speed: on forwards, from a pause.
-            s.paused = 1;
-            s.reverse = 0;
-            r.steps.push_back({EngineStep::Pause, 1, 0});
-        }
-        SetRate(s, r);
-        Unpause(s, r);
-        r.label = s.rateExponent < 0 ? RateLabel::Reverse : RateLabel::Forward;
-    } else if (s.rateExponent < kFastest) {
-        s.rateExponent += 1;
-        SetRate(s, r);
+    if (s.reverse && s.rateExponent + 1 == 0) {
+        // Back at normal speed: on forwards.
+        Turn(s, r, 0, 0);
         r.label = RateLabel::Forward;
+    } else {
+        Unpause(s, r);
+        if (s.reverse) {
+            s.rateExponent += 1;
+            SetRate(s, r);
+            r.label = RateLabel::Reverse;
+        } else if (s.rateExponent < kFastest) {
+            s.rateExponent += 1;
+            SetRate(s, r);
+            r.label = RateLabel::Forward;
+        }
     }
     s.playState = kFast;
     return r;
@@ -86,18 +103,17 @@ RateResult FasterCommand(RateState& s)
 RateResult SlowerCommand(RateState& s)
 {
     RateResult r;
-    Unpause(s, r);
     if (s.reverse) {
-        s.paused = 1;
-        r.steps.push_back({EngineStep::Pause, 1, 0});
-        s.reverse = 0;
-        s.rateExponent = 0;
-    }
-    if (s.rateExponent > kSlowest) {
-        s.rateExponent -= 1;
-        SetRate(s, r);
-        Unpause(s, r);
+        // On forwards at the first slow step.
+        Turn(s, r, -1, 0);
         r.label = RateLabel::Forward;
+    } else {
+        Unpause(s, r);
+        if (s.rateExponent > kSlowest) {
+            s.rateExponent -= 1;
+            SetRate(s, r);
+            r.label = RateLabel::Forward;
+        }
     }
     s.playState = kSlowOrReverse;
     return r;
@@ -106,15 +122,16 @@ RateResult SlowerCommand(RateState& s)
 RateResult RewindCommand(RateState& s)
 {
     RateResult r;
-    Unpause(s, r);
     if (!s.reverse) {
-        s.reverse = 1;
-        s.rateExponent = 0;
-    }
-    if (s.rateExponent > kFastestBack) {
-        s.rateExponent -= 1;
-        SetRate(s, r);
+        Turn(s, r, -1, 1);
         r.label = RateLabel::Reverse;
+    } else {
+        Unpause(s, r);
+        if (s.rateExponent > kFastestBack) {
+            s.rateExponent -= 1;
+            SetRate(s, r);
+            r.label = RateLabel::Reverse;
+        }
     }
     s.playState = kSlowOrReverse;
     return r;

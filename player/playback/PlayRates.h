@@ -25,9 +25,16 @@ struct RateState {
 };
 
 // One engine call: OV_Pause (value = 1 pause, 0 resume) or OV_SetPlayRate
-// (value = rate, reverse).
+// (value = rate, reverse); or NewReports: the engine's reports from then on
+// carry a new group number.
+//
+// A command that turns the direction pauses the engine (unless it is
+// paused), gives the reports their new number, turns the engine and lets
+// it go on: an end reported before the turn belongs to the other
+// direction and carries the old number, one reported after it carries
+// the new one, and none can come in between.
 struct EngineStep {
-    enum Op { Pause, SetRate } op;
+    enum Op { Pause, SetRate, NewReports } op;
     int value;
     int reverse;
     bool operator==(const EngineStep& o) const { return op == o.op && value == o.value && reverse == o.reverse; }

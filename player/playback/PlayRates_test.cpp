@@ -99,8 +99,10 @@ TEST(PlayRates, FasterFromBackwardsResumesForwardsAtNormalSpeed)
     RewindCommand(s);  // -2X
     ASSERT_EQ(s.reverse, 1);
     RateResult r = FasterCommand(s);
-    const std::vector<EngineStep> want = {
-        {EngineStep::Pause, 1, 0}, {EngineStep::SetRate, 0, 0}, {EngineStep::Pause, 0, 0}};
+    const std::vector<EngineStep> want = {{EngineStep::Pause, 1, 0},
+                                          {EngineStep::NewReports, 0, 0},
+                                          {EngineStep::SetRate, 0, 0},
+                                          {EngineStep::Pause, 0, 0}};
     EXPECT_EQ(r.steps, want);
     EXPECT_EQ(s.reverse, 0);
     EXPECT_EQ(s.paused, 0);
@@ -120,8 +122,10 @@ TEST(PlayRates, SlowerFromBackwardsPlaysForwardsAtHalfSpeed)
     RateState s = Playing();
     RewindCommand(s);
     RateResult r = SlowerCommand(s);
-    const std::vector<EngineStep> want = {
-        {EngineStep::Pause, 1, 0}, {EngineStep::SetRate, -1, 0}, {EngineStep::Pause, 0, 0}};
+    const std::vector<EngineStep> want = {{EngineStep::Pause, 1, 0},
+                                          {EngineStep::NewReports, 0, 0},
+                                          {EngineStep::SetRate, -1, 0},
+                                          {EngineStep::Pause, 0, 0}};
     EXPECT_EQ(r.steps, want);
     EXPECT_EQ(s.reverse, 0);
     EXPECT_EQ(Label(s, r, L""), L"1/2X");
@@ -153,10 +157,69 @@ TEST(PlayRates, PauseAndPlay)
     // shown afresh.
     RewindCommand(s);
     r = PlayCommand(s);
-    EXPECT_EQ(r.steps, (std::vector<EngineStep>{{EngineStep::SetRate, 0, 0}}));
+    EXPECT_EQ(r.steps, (std::vector<EngineStep>{{EngineStep::Pause, 1, 0},
+                                                {EngineStep::NewReports, 0, 0},
+                                                {EngineStep::SetRate, 0, 0},
+                                                {EngineStep::Pause, 0, 0}}));
     EXPECT_EQ(s.reverse, 0);
     EXPECT_EQ(s.resyncPosition, 1);
     EXPECT_EQ(Label(s, r, L""), L"1X");
+}
+
+// Every command that turns the direction, from play and from a pause:
+// the engine turns while it is paused, with the reports' new number taken
+// just before, so that no end can fall between the turn and the number;
+// it then plays on. A command that keeps the direction takes no number.
+TEST(PlayRates, ATurnIsMadeOnAPausedEngineWithTheNewReportNumberFirst)
+{
+    using Command = RateResult (*)(RateState&);
+    struct Case {
+        const char* what;
+        std::vector<Command> before;
+        Command command;
+        int rate, reverse;
+    } cases[] = {
+        {"rewind", {}, RewindCommand, -1, 1},
+        {"rewind after faster", {FasterCommand, FasterCommand}, RewindCommand, -1, 1},
+        {"faster at -2X", {RewindCommand}, FasterCommand, 0, 0},
+        {"slower backwards", {RewindCommand, RewindCommand}, SlowerCommand, -1, 0},
+        {"play backwards", {RewindCommand, RewindCommand}, PlayCommand, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool pausedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pausedFirst ? ", paused" : ""));
+            RateState s = Playing();
+            for (Command before : c.before)
+                before(s);
+            if (pausedFirst)
+                PauseCommand(s);
+            const RateResult r = c.command(s);
+            std::vector<EngineStep> want;
+            if (!pausedFirst)
+                want.push_back({EngineStep::Pause, 1, 0});
+            want.push_back({EngineStep::NewReports, 0, 0});
+            want.push_back({EngineStep::SetRate, c.rate, c.reverse});
+            want.push_back({EngineStep::Pause, 0, 0});
+            EXPECT_EQ(r.steps, want);
+            EXPECT_EQ(s.paused, 0);
+            EXPECT_EQ(s.reverse, c.reverse);
+            EXPECT_EQ(s.rateExponent, c.rate);
+        }
+    }
+
+    // The same direction, forwards and then backwards: no new number.
+    RateState s = Playing();
+    auto keepsTheNumber = [&](std::vector<Command> commands) {
+        for (Command same : commands) {
+            const RateResult r = same(s);
+            for (const EngineStep& e : r.steps)
+                EXPECT_NE(e.op, EngineStep::NewReports);
+        }
+    };
+    keepsTheNumber({FasterCommand, SlowerCommand, SlowerCommand, PauseCommand, PlayCommand, FasterCommand});
+    RewindCommand(s);
+    keepsTheNumber({RewindCommand, FasterCommand, PauseCommand, RewindCommand});
+    EXPECT_EQ(s.reverse, 1);
 }
 
 TEST(PlayRates, AFasterOrSlowerPressResumesFromAPause)

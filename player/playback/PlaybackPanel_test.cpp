@@ -699,6 +699,47 @@ TEST_F(PlaybackPanelTest, ReportsMadeBeforeASeekAreDroppedByTheirGroupNumber)
     EXPECT_EQ(panel->channelFound[1], 1);
 }
 
+// A turn of direction takes the reports' new number with the engine paused,
+// before it turns. An end the turned engine reports at once (REWIND within
+// an I-frame of the group's start: every channel is at its start) holds
+// the group there; an end the old direction reported while the engine was
+// being paused is no end in the new one.
+TEST_F(PlaybackPanelTest, AnEndReportedAsTheEngineTurnsBelongsToTheNewDirection)
+{
+    TwoGroups();
+    PlayIndex(0);
+    const std::wstring before = CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL));
+    Fake().onPause = [](int pause) {
+        if (pause)
+            fake_engine::ReportEnd(2);  // channel 3 at its end, forwards
+    };
+    panel->Rewind();
+    Fake().onPause = nullptr;
+    EXPECT_EQ(Fake().calls.back().name, "Pause");  // backwards, running
+    EXPECT_EQ(Fake().calls.back().a, 0);
+    wintest::Pump(200);
+    EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"-2X") << "was " << Ansi(before);
+    EXPECT_EQ(panel->channelFound[2], 1) << "a forward end taken for one backwards";
+    EXPECT_EQ(Count("SetSynChannel"), 0);
+
+    // Forwards again, and back with every channel at its start at once.
+    panel->Play();
+    Fake().calls.clear();
+    Fake().onSetPlayRate = [](int, int reverse) {
+        if (reverse)
+            for (int k = 0; k < 4; ++k)
+                fake_engine::ReportEnd(k);
+    };
+    panel->Rewind();
+    Fake().onSetPlayRate = nullptr;
+    EXPECT_TRUE(wintest::PumpUntil(
+        [&] { return CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)) == L"PAUSE"; }, 2000))
+        << "the ends as the engine turned were dropped";
+    EXPECT_EQ(panel->reverse, 0);
+    EXPECT_EQ(fake_engine::Last("SetPlayTime").a, 0);
+    EXPECT_EQ(fake_engine::Last("SetPlayRate").b, 0);
+}
+
 // Backwards into the start of the group: held there, paused, every channel
 // started again forwards from its start with the lead set on the first to
 // start and the information callback on it (the engine moved the lead at

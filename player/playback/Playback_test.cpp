@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -141,6 +142,11 @@ protected:
         dlg = nullptr;
     }
 
+    // Backwards at -2X from 2.5 s into the first group: its I-frames one
+    // after the other (a second apart), then held paused at its start;
+    // PLAY goes on forwards from there.
+    void ReverseHoldsAtTheStartAndPlayGoesOnForwards();
+
     // The recordings' folder under the temporary tree; its root when empty.
     virtual std::wstring FolderName() const { return L""; }
     // The recordings the test plays.
@@ -232,17 +238,33 @@ std::wstring RateLabel(CDlgPlayBkCtrl& panel)
     return CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL));
 }
 
-TEST_F(PlaybackTest, ReversePlayStopsPausedAtTheStartOfTheGroupAndPlayGoesOnForwards)
+void PlaybackTest::ReverseHoldsAtTheStartAndPlayGoesOnForwards()
 {
     CDlgPlayBack& page = dlg->playbackPage;
     CDlgPlayBkCtrl& panel = page.controlPanel;
     DoubleClickRow(list, 0);
     ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr && PlayTime(panel.decoder) > 2500; }, 10000));
 
-    // -2X from about 2.5 s: the start is reached within two seconds.
+    // -2X from about 2.5 s: the start is reached within two seconds, over
+    // the I-frame at 1 s.
     Click(panel, IDC_REWIND);
     EXPECT_EQ(RateLabel(panel), L"-2X");
-    EXPECT_TRUE(PumpUntil([&] { return RateLabel(panel) == L"PAUSE"; }, 8000)) << "label " << CString(RateLabel(panel)).ToAnsi();
+    std::vector<int> back;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            if (RateLabel(panel) == L"PAUSE")
+                return true;
+            const int ms = PlayTime(panel.decoder);
+            if (back.empty() || back.back() != ms)
+                back.push_back(ms);
+            return false;
+        },
+        8000))
+        << "label " << CString(RateLabel(panel)).ToAnsi();
+    std::string seen;
+    for (int ms : back)
+        seen += " " + std::to_string(ms);
+    EXPECT_NE(std::find(back.begin(), back.end(), 1000), back.end()) << "the times going back:" << seen;
     // Held there: the same group, its first pictures, and no move for good.
     Pump(2500);
     EXPECT_EQ(RateLabel(panel), L"PAUSE");
@@ -264,6 +286,31 @@ TEST_F(PlaybackTest, ReversePlayStopsPausedAtTheStartOfTheGroupAndPlayGoesOnForw
     EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.decoder) > held + 1500; }, 5000))
         << "from " << held << " to " << PlayTime(panel.decoder);
     EXPECT_EQ(panel.channelPath[0], paths[0]);
+}
+
+TEST_F(PlaybackTest, ReversePlayStopsPausedAtTheStartOfTheGroupAndPlayGoesOnForwards)
+{
+    ReverseHoldsAtTheStartAndPlayGoesOnForwards();
+}
+
+// The same groups as a recorder without GPS writes them: no information
+// frames, so no I-frame links back to the one before it.
+class NoInfoPlaybackTest : public PlaybackTest {
+protected:
+    std::vector<std::wstring> WriteGroups(const std::wstring& in) override
+    {
+        auto none = [](size_t, const InfoFrame&) { return std::vector<uint8_t>(); };
+        std::vector<std::wstring> written;
+        for (int start : kGroupStarts)
+            for (int channel = 1; channel <= 4; ++channel)
+                written.push_back(fixture::WritePlayableRecording(in, channel, start, kGroupSeconds, none));
+        return written;
+    }
+};
+
+TEST_F(NoInfoPlaybackTest, ReversePlayWithoutInformationFramesStopsPausedAtTheStartToo)
+{
+    ReverseHoldsAtTheStartAndPlayGoesOnForwards();
 }
 
 // The records of the list's selected rows, by path.

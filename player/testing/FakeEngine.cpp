@@ -67,6 +67,8 @@ int WINAPI Stop(void*, int channel)
 int WINAPI Pause(void*, int pause)
 {
     Log("Pause", pause);
+    if (Fake().onPause)
+        Fake().onPause(pause);
     return 0;
 }
 int WINAPI PlayOneByOne(void*)
@@ -77,6 +79,8 @@ int WINAPI PlayOneByOne(void*)
 int WINAPI SetPlayRate(void*, int rate, int reverse)
 {
     Log("SetPlayRate", rate, reverse);
+    if (Fake().onSetPlayRate)
+        Fake().onSetPlayRate(rate, reverse);
     return 0;
 }
 int WINAPI GetPlayTime(void*, int* ms)

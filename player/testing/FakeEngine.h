@@ -33,6 +33,10 @@ struct State {
     EndCallBackProc endCallback = nullptr;
     void* endUser = nullptr;
     std::function<void(int channel)> onStop;  // called in every Stop
+    // Called in every Pause and SetPlayRate, as the engine's threads may
+    // report while the call changes them.
+    std::function<void(int pause)> onPause;
+    std::function<void(int rate, int reverse)> onSetPlayRate;
     std::set<int> capturingChannels;     // CaptureBMP writes a file for these
 };
 
