@@ -248,6 +248,12 @@ bool WriteProfileValues(const std::wstring& path, const std::vector<ProfileValue
     const std::string newBytes = NewBytes(bytes, values);
     if (newBytes == bytes)
         return true;  // nothing changes: the file is left alone
+    // A file marked read-only is not replaced. Windows refuses the replace
+    // itself; where a system would let it through, the mark is kept all
+    // the same.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
     const std::wstring written = path + L".new";
     if (!WriteAndFlush(written, newBytes)) {
         ::DeleteFileW(written.c_str());

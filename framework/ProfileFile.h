@@ -27,9 +27,10 @@ std::wstring WithProfileValues(const std::wstring& text, const std::vector<Profi
 // Sets the values in the file at `path` (created when missing): reads it
 // whole and, when that changes it, writes the new text to `path` + ".new" beside it, flushes that to
 // disk and moves it over the file (waiting a little for a program that
-// holds the file a moment). False when the file could not be read, the new
-// text not written or not moved; the file is then as it was. A ".new" left
-// by a save that was stopped is simply written over.
+// holds the file a moment). False when the file could not be read, is
+// marked read-only, or the new text could not be written or moved; the file
+// is then as it was. A ".new" left by a save that was stopped is simply
+// written over.
 bool WriteProfileValues(const std::wstring& path, const std::vector<ProfileValue>& values);
 
 // Test seam: called with the written temporary file and the target between

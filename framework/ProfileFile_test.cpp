@@ -188,3 +188,32 @@ TEST(ProfileFile, AFileThatCannotBeReadIsNotWrittenOver)
     DeleteFileW((ini + L".new").c_str());
     RemoveDirectoryW(dir.c_str());
 }
+
+TEST(ProfileFile, AReadOnlyFileOrAFolderInItsPlaceFailsTheSaveAndLeavesNothingBehind)
+{
+    const std::wstring dir = TestDir(L"zarv_profile_read_only");
+    const std::wstring ini = dir + L"\\config.ini";
+    struct Case {
+        const char* what;
+        bool folder;  // a folder named config.ini, else a read-only file
+    } cases[] = {{"read-only file", false}, {"folder in its place", true}};
+    for (const Case& c : cases) {
+        if (c.folder) {
+            ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr)) << c.what;
+        } else {
+            Put(ini, kStored);
+            ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY)) << c.what;
+        }
+        EXPECT_FALSE(WriteProfileValues(ini, kLanguageSave)) << c.what;
+        EXPECT_EQ(Get(ini + L".new"), "<missing>") << c.what;
+        if (c.folder) {
+            EXPECT_NE(GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << c.what;
+            EXPECT_TRUE(RemoveDirectoryW(ini.c_str())) << c.what;
+        } else {
+            EXPECT_EQ(Get(ini), kStored) << c.what;
+            SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(ini.c_str());
+        }
+    }
+    RemoveDirectoryW(dir.c_str());
+}

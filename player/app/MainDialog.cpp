@@ -272,6 +272,8 @@ void CTORQUELIANDlg::ApplyStartupLanguage()
     int fix = g_Settings.gpsFix;
     UiLanguage lang = ChooseStartupLanguage(g_Settings.lanSelect, ::GetSystemDefaultLangID(), fix);
     g_Settings.gpsFix = fix;
+    // The user chose nothing here: a program folder that cannot be written
+    // (a read-only copy) starts quietly, on the settings it read.
     switch (lang) {
     case UiLanguage::Simplified: searchPanel.SetSimplifiedChinese(); break;
     case UiLanguage::Traditional: searchPanel.SetTraditionalChinese(); break;

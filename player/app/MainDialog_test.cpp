@@ -7,6 +7,9 @@
 #include "GResource.h"
 #include "LanguageHolder.h"
 #include "app/MainLayout.h"
+#include "app/Relaunch.h"
+#include "StringIds.h"
+#include "testing/UnwritableConfig.h"
 #include "testing/RecordingTree.h"
 #include "WinApp.h"
 #include "WindowTest.h"
@@ -112,6 +115,66 @@ TEST_F(MainDialogTest, LanguageSwitchRelabelsAndIsSaved)
     wchar_t buf[8] = {};
     GetPrivateProfileStringW(L"LANGUAGE", L"LAN_SELECT", L"", buf, 8, g_Settings.ConfigPath().c_str());
     EXPECT_STREQ(buf, L"0");  // following the system stays stored as 0
+}
+
+namespace {
+void PickFromList(HWND panel, int listId, int entry)
+{
+    HWND list = GetDlgItem(panel, listId);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(panel, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+}  // namespace
+
+TEST_F(MainDialogTest, APickThatCannotBeSavedIsToldOnceInItsLanguageAndDoesNotRestart)
+{
+    const std::wstring folder = g_Settings.programFolder;
+    for (UnwritableConfig::Kind kind : {UnwritableConfig::ReadOnlyFile, UnwritableConfig::FolderInItsPlace}) {
+        SCOPED_TRACE(UnwritableConfig::Name(kind));
+        g_Settings.mapSelect = 0;
+        UnwritableConfig config(g_Settings.ConfigPath(), kind, "[LANGUAGE]\r\nLAN_SELECT=1\r\n");
+        ASSERT_TRUE(config.Made());
+        const std::string before = config.Contents();
+        // The boxes are real; each pick's box is closed before its handler
+        // returns.
+        wintest::MessageBoxCloser boxes;
+        PickFromList(dlg->searchPanel.m_hWnd, IDC_LANGUAGE_LIST, 2);
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        // Said in English, the language just chosen, which holds.
+        EXPECT_EQ(g_Settings.languageCode, 3);
+        EXPECT_EQ(CString::WindowText(dlg->streamInfo.m_hWnd), L"Stream Information");
+        const std::wstring language = boxes.Texts()[0];
+        EXPECT_EQ(language.find(CurrentText(IDS_CONFIG_NOT_WRITTEN)), 0u) << CString(language).ToUtf8();
+        EXPECT_NE(language.find(L"config.ini"), std::wstring::npos);
+        EXPECT_NE(language.find(L"\n" + folder + L"\r"), std::wstring::npos) << CString(language).ToUtf8();
+        EXPECT_NE(language.find(CurrentText(IDS_SETTING_FOR_THIS_RUN)), std::wstring::npos);
+
+        PickFromList(dlg->gpsPanel.m_hWnd, IDC_MAP_PROVIDER, 1);
+        ASSERT_EQ(boxes.Texts().size(), 2u);
+        const std::wstring map = boxes.Texts()[1];
+        EXPECT_NE(map.find(folder), std::wstring::npos) << CString(map).ToUtf8();
+        EXPECT_NE(map.find(CurrentText(IDS_MAP_NOT_RESTARTED)), std::wstring::npos) << CString(map).ToUtf8();
+        EXPECT_FALSE(RelaunchOnExit());
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, dlg->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+        EXPECT_EQ(g_Settings.mapSelect, 3);
+        EXPECT_EQ(config.Contents(), before);
+
+        // In Traditional Chinese now.
+        PickFromList(dlg->searchPanel.m_hWnd, IDC_LANGUAGE_LIST, 1);
+        ASSERT_EQ(boxes.Texts().size(), 3u);
+        EXPECT_EQ(boxes.Texts()[2].find(L"無法儲存設定"), 0u) << CString(boxes.Texts()[2]).ToUtf8();
+    }
+    // A save that goes through: no box, and the restart as before.
+    wintest::MessageBoxCloser boxes;
+    PickFromList(dlg->searchPanel.m_hWnd, IDC_LANGUAGE_LIST, 2);
+    PickFromList(dlg->gpsPanel.m_hWnd, IDC_MAP_PROVIDER, 0);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(RelaunchOnExit());
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, dlg->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    SetRelaunchOnExit(false);
+    g_Settings.mapSelect = 0;
 }
 
 TEST_F(MainDialogTest, KeysReachThePlaybackCommands)

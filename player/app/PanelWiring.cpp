@@ -6,6 +6,7 @@
 #include "avi/DlgAvi.h"
 #include "vehicle/ScopeDlg.h"
 #include "app/Relaunch.h"
+#include "app/SettingNotSaved.h"
 #include "PrivateMessages.h"
 
 namespace {
@@ -44,6 +45,7 @@ void WireSearchPanel(CTORQUELIANDlg& dlg)
     search.callbacks.typeChosen = [&list](int type) { list.ApplyTypeFilter(type); };
     search.callbacks.languageImages = [&dlg] { dlg.LoadLanguageImages(); };
     search.callbacks.languageTexts = [&dlg] { dlg.UpdateTexts(); };
+    search.callbacks.languageNotSaved = [&dlg] { ShowSettingNotSaved(dlg.m_hWnd, false); };
 }
 
 void WireVehiclePanels(CTORQUELIANDlg& dlg)
@@ -58,6 +60,8 @@ void WireVehiclePanels(CTORQUELIANDlg& dlg)
         about.DoModal(&gps);
     };
     gps.callbacks.mapProviderChosen = [] { RestartForMapProvider(g_hMainWnd); };
+    gps.callbacks.gpsFixNotSaved = [&dlg] { ShowSettingNotSaved(dlg.m_hWnd, false); };
+    gps.callbacks.mapProviderNotSaved = [&dlg] { ShowSettingNotSaved(dlg.m_hWnd, true); };
     dlg.mapPane.callbacks.toggleMap = [&dlg] { dlg.ToggleMap(); };
     CScopeDlg& scope = dlg.scopePanel;
     dlg.legendBar.callbacks.speedUnitChanged = [&scope] { scope.FollowSpeedUnit(); };

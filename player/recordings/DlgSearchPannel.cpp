@@ -176,23 +176,27 @@ void CDlgSearchPannel::OnTypeChanged()
 
 void CDlgSearchPannel::OnLanguageChanged()
 {
+    bool saved = false;
     switch (::SendDlgItemMessageW(m_hWnd, IDC_LANGUAGE_LIST, CB_GETCURSEL, 0, 0)) {
     case 1:
         g_Settings.lanSelect = 2;
-        SetTraditionalChinese();
+        saved = SwitchLanguage(2, 2);  // as SetTraditionalChinese
         break;
     case 2:
         g_Settings.lanSelect = 3;
-        SetEnglish();
+        saved = SwitchLanguage(0, 3);  // as SetEnglish
         break;
     default:
         g_Settings.lanSelect = 1;
-        SetSimplifiedChinese();
+        saved = SwitchLanguage(1, 1);  // as SetSimplifiedChinese
         break;
     }
+    // Told in the language just chosen, once everything is relabelled.
+    if (!saved && callbacks.languageNotSaved)
+        callbacks.languageNotSaved();
 }
 
-void CDlgSearchPannel::SwitchLanguage(int index, int code)
+bool CDlgSearchPannel::SwitchLanguage(int index, int code)
 {
     if (g_Settings.language)
         g_Settings.language->SetLanguage(index);
@@ -202,7 +206,7 @@ void CDlgSearchPannel::SwitchLanguage(int index, int code)
     ApplyLanguage();
     if (callbacks.languageTexts)
         callbacks.languageTexts();
-    g_Settings.SaveLanguage();
+    return g_Settings.SaveLanguage();
 }
 
 void CDlgSearchPannel::ApplyLanguage()

@@ -37,6 +37,9 @@ struct SearchPanelCallbacks {
     // panel's own texts) every other text.
     std::function<void()> languageImages;
     std::function<void()> languageTexts;
+    // The language the user picked could not be saved: it holds for this
+    // run only, and the user is to be told.
+    std::function<void()> languageNotSaved;
 };
 
 class CDlgSearchPannel : public CDialog {
@@ -82,7 +85,9 @@ private:
     void OnGuardedSearch();
     void OnTimer(Message& m);
 
-    void SwitchLanguage(int index, int code);
+    // Applies the language and saves the setting: false when the setting
+    // could not be saved (the language still applies).
+    bool SwitchLanguage(int index, int code);
     bool CreateMonthButton(CMonthButton& button, int id, int bitmapId, const wchar_t* tip);
 
     CBrush m_brush;

@@ -286,7 +286,8 @@ void CSpeedometer::OnTrackColor(int k)
 void CSpeedometer::OnGpsFix()
 {
     g_Settings.gpsFix = ::IsDlgButtonChecked(m_hWnd, IDC_GPS_FIX) == BST_CHECKED ? 1 : 0;
-    g_Settings.SaveLanguage();
+    if (!g_Settings.SaveLanguage() && callbacks.gpsFixNotSaved)
+        callbacks.gpsFixNotSaved();
 }
 
 void CSpeedometer::OnMapProviderChanged()
@@ -296,7 +297,15 @@ void CSpeedometer::OnMapProviderChanged()
         index = 3;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(index));
-    g_Settings.SaveMapSelect(text);
+    if (!g_Settings.SaveMapSelect(text)) {
+        // A restart would read the old provider back: this run keeps the
+        // new one instead (the conversion follows it, and the combo shows
+        // it after a relabelling).
+        g_Settings.mapSelect = static_cast<int>(index);
+        if (callbacks.mapProviderNotSaved)
+            callbacks.mapProviderNotSaved();
+        return;
+    }
     if (callbacks.mapProviderChosen)
         callbacks.mapProviderChosen();
 }

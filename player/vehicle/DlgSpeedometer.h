@@ -27,6 +27,13 @@ struct GpsPanelCallbacks {
     std::function<void()> about;
     // A map provider was chosen and saved: the program restarts with it.
     std::function<void()> mapProviderChosen;
+    // The GPS correction the user switched could not be saved: it holds for
+    // this run only, and the user is to be told.
+    std::function<void()> gpsFixNotSaved;
+    // The map provider chosen could not be saved: the program does not
+    // restart (it would come back with the old one), the choice holds for
+    // this run, and the user is to be told.
+    std::function<void()> mapProviderNotSaved;
 };
 
 class CSpeedometer : public CDialog {

@@ -12,6 +12,7 @@
 #include "PostedBlock.h"
 #include "PrivateMessages.h"
 #include "app/Relaunch.h"
+#include "testing/UnwritableConfig.h"
 #include "vehicle/SidePanelLayout.h"
 #include "WindowTest.h"
 
@@ -337,6 +338,53 @@ TEST_F(GpsPanelTest, ChoosingAMapProviderSavesItAndRestartsEvenTheSameOne)
         EXPECT_TRUE(PeekMessageW(&msg, host->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
         EXPECT_EQ(g_Settings.mapSelect, 0);
     }
+}
+
+TEST_F(GpsPanelTest, APickThatCannotBeSavedIsKeptForThisRunAndToldOnceWithoutARestart)
+{
+    int fixNotices = 0, mapNotices = 0;
+    panel.callbacks.gpsFixNotSaved = [&] { ++fixNotices; };
+    panel.callbacks.mapProviderNotSaved = [&] { ++mapNotices; };
+    const std::string stored = "[GPSFIX]\r\nFIX=1\r\n[MAP]\r\nMAP_SELECT=0\r\n";
+    for (UnwritableConfig::Kind kind : {UnwritableConfig::ReadOnlyFile, UnwritableConfig::FolderInItsPlace}) {
+        SCOPED_TRACE(UnwritableConfig::Name(kind));
+        fixNotices = mapNotices = 0;
+        g_Settings.mapSelect = 0;
+        g_Settings.gpsFix = 1;
+        panel.UpdateTexts();
+        UnwritableConfig config(g_Settings.ConfigPath(), kind, stored);
+        ASSERT_TRUE(config.Made());
+        const std::string before = config.Contents();
+
+        panel.mapProvider.SendMessage(CB_SETCURSEL, 1);
+        SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MAP_PROVIDER, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(panel.mapProvider.m_hWnd));
+        EXPECT_EQ(mapNotices, 1);
+        EXPECT_EQ(fixNotices, 0);
+        EXPECT_FALSE(RelaunchOnExit());
+        MSG msg;
+        EXPECT_FALSE(PeekMessageW(&msg, host->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+        // The new provider holds for this run, also after a relabelling.
+        EXPECT_EQ(g_Settings.mapSelect, 3);
+        panel.UpdateTexts();
+        EXPECT_EQ(panel.mapProvider.SendMessage(CB_GETCURSEL), 1);
+
+        Click(IDC_GPS_FIX);
+        EXPECT_EQ(g_Settings.gpsFix, 0);
+        EXPECT_EQ(fixNotices, 1);
+        EXPECT_EQ(mapNotices, 1);
+        EXPECT_EQ(config.Contents(), before);
+    }
+    // Written again: the next pick saves and restarts, without a notice.
+    mapNotices = 0;
+    panel.mapProvider.SendMessage(CB_SETCURSEL, 0);
+    SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_MAP_PROVIDER, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(panel.mapProvider.m_hWnd));
+    EXPECT_NE(ConfigText().find("MAP_SELECT=0"), std::string::npos) << ConfigText();
+    EXPECT_EQ(mapNotices, 0);
+    EXPECT_TRUE(RelaunchOnExit());
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, host->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
 }
 
 TEST_F(GpsPanelTest, TheMapSwitchFoldsTheMapAndWidensThePage)
