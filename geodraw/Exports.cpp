@@ -63,6 +63,11 @@ int __stdcall _MAP_InsertVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
     return Result(m && m->InsertVehicle(vehicle));
 }
 
+int __stdcall _MAP_DeleteVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
+    MapWindow* m = Library::Instance().Map(map);
+    return Result(m && m->DeleteVehicle(vehicle));
+}
+
 int __stdcall _MAP_SetVehicleName(GEODRAW_HANDLE map, INT_PTR vehicle, const char* name) {
     MapWindow* m = Library::Instance().Map(map);
     return Result(m && m->SetVehicleName(vehicle, WideText(name)));

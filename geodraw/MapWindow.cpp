@@ -266,6 +266,19 @@ bool MapWindow::InsertVehicle(intptr_t id) {
     return true;
 }
 
+bool MapWindow::DeleteVehicle(intptr_t id) {
+    for (size_t i = 0; i < scene_.vehicles.size(); ++i) {
+        Vehicle& v = scene_.vehicles[i];
+        if (v.id != id) continue;
+        InvalidateVehicle(v);
+        DeleteTool(&v.tool);
+        if (scene_.selected == id) scene_.selected = 0;
+        scene_.vehicles.erase(scene_.vehicles.begin() + std::ptrdiff_t(i));
+        return true;
+    }
+    return false;
+}
+
 bool MapWindow::SetVehicleName(intptr_t id, const std::wstring& name) {
     Vehicle* v = scene_.FindVehicle(id);
     if (!v) return false;

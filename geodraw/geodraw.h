@@ -87,6 +87,10 @@ GEODRAW_API int __stdcall _MAP_InsertVehicle(GEODRAW_HANDLE map, INT_PTR vehicle
 GEODRAW_API int __stdcall _MAP_SetVehicleName(GEODRAW_HANDLE map, INT_PTR vehicle, const char* name);
 // The vehicle's symbol: 1 = arrow (the one there is; any other gives 1).
 GEODRAW_API int __stdcall _MAP_SetVehiIcon(GEODRAW_HANDLE map, INT_PTR vehicle, int icon);
+// Takes the vehicle off the map with its label, speed box and tooltip; an
+// unknown vehicle gives 1. Inserted again, it shows once more at its next
+// _MAP_UpdateVehicle.
+GEODRAW_API int __stdcall _MAP_DeleteVehicle(GEODRAW_HANDLE map, INT_PTR vehicle);
 // Highlights the vehicle (a ring around it) and makes it the followed one.
 GEODRAW_API int __stdcall _MAP_SelectVehicle(GEODRAW_HANDLE map, INT_PTR vehicle);
 // Moves the vehicle to (x, y). Its arrow points `direction` x 45 degrees

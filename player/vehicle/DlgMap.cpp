@@ -89,6 +89,15 @@ int CDlgMap::AddVehicle(INT_PTR* id)
     return 1;
 }
 
+void CDlgMap::ClearVehicle()
+{
+    if (!vehicle || !vehicle->id)
+        return;
+    _MAP_DeleteVehicle(mapHandle, vehicle->id);
+    vehicle->id = 0;
+    AddVehicle(nullptr);
+}
+
 void CDlgMap::OnSize(Message& m)
 {
     m.result = DefWindowProc(m.id, m.wParam, m.lParam);
