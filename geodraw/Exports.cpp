@@ -63,11 +63,6 @@ int __stdcall _MAP_InsertVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
     return Result(m && m->InsertVehicle(vehicle));
 }
 
-int __stdcall _MAP_DeleteVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
-    MapWindow* m = Library::Instance().Map(map);
-    return Result(m && m->DeleteVehicle(vehicle));
-}
-
 int __stdcall _MAP_SetVehicleName(GEODRAW_HANDLE map, INT_PTR vehicle, const char* name) {
     MapWindow* m = Library::Instance().Map(map);
     return Result(m && m->SetVehicleName(vehicle, WideText(name)));
@@ -86,6 +81,7 @@ int __stdcall _MAP_SelectVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
 int __stdcall _MAP_UpdateVehicle(GEODRAW_HANDLE map, INT_PTR vehicle, const char* x, const char* y, int direction,
                                  int, const char* speed, const char*, const char* balloon) {
     MapWindow* m = Library::Instance().Map(map);
+    if (m && x && y && !*x && !*y) return Result(m->ClearPosition(vehicle));
     double lon, lat;
     if (!m || !ParsePosition(x, y, &lon, &lat)) return kFailed;
     return Result(m->UpdateVehicle(vehicle, lon, lat, direction, WideText(speed), TooltipText(WideText(balloon))));

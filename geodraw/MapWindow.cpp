@@ -266,19 +266,6 @@ bool MapWindow::InsertVehicle(intptr_t id) {
     return true;
 }
 
-bool MapWindow::DeleteVehicle(intptr_t id) {
-    for (size_t i = 0; i < scene_.vehicles.size(); ++i) {
-        Vehicle& v = scene_.vehicles[i];
-        if (v.id != id) continue;
-        InvalidateVehicle(v);
-        DeleteTool(&v.tool);
-        if (scene_.selected == id) scene_.selected = 0;
-        scene_.vehicles.erase(scene_.vehicles.begin() + std::ptrdiff_t(i));
-        return true;
-    }
-    return false;
-}
-
 bool MapWindow::SetVehicleName(intptr_t id, const std::wstring& name) {
     Vehicle* v = scene_.FindVehicle(id);
     if (!v) return false;
@@ -325,6 +312,17 @@ bool MapWindow::UpdateVehicle(intptr_t id, double longitude, double latitude, in
     if (IsSelected(*v)) FollowSelected();
     InvalidateVehicle(*v);
     SetTool(&v->tool, v->tooltip, painter_.VehicleHotSpot(view_, *v));
+    return true;
+}
+
+bool MapWindow::ClearPosition(intptr_t id) {
+    Vehicle* v = scene_.FindVehicle(id);
+    if (!v) return false;
+    InvalidateVehicle(*v);
+    v->placed = false;
+    v->speed.clear();
+    v->tooltip.clear();
+    DeleteTool(&v->tool);
     return true;
 }
 

@@ -93,9 +93,7 @@ void CDlgMap::ClearVehicle()
 {
     if (!vehicle || !vehicle->id)
         return;
-    _MAP_DeleteVehicle(mapHandle, vehicle->id);
-    vehicle->id = 0;
-    AddVehicle(nullptr);
+    _MAP_UpdateVehicle(mapHandle, vehicle->id, "", "", 0, 0, "", "", "");
 }
 
 void CDlgMap::OnSize(Message& m)

@@ -44,7 +44,7 @@ public:
     // was inserted before), 0 when the map refused it.
     int AddVehicle(INT_PTR* id);
     // The vehicle leaves the map, with its speed tag, until its next
-    // position: taken off and inserted again under the same id.
+    // position: an update without one.
     void ClearVehicle();
     // The inserted vehicle's id, 0 while there is none.
     INT_PTR VehicleId() const { return vehicle ? vehicle->id : 0; }
