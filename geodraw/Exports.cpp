@@ -81,6 +81,7 @@ int __stdcall _MAP_SelectVehicle(GEODRAW_HANDLE map, INT_PTR vehicle) {
 int __stdcall _MAP_UpdateVehicle(GEODRAW_HANDLE map, INT_PTR vehicle, const char* x, const char* y, int direction,
                                  int, const char* speed, const char*, const char* balloon) {
     MapWindow* m = Library::Instance().Map(map);
+    if (m && x && y && !*x && !*y) return Result(m->ClearPosition(vehicle));
     double lon, lat;
     if (!m || !ParsePosition(x, y, &lon, &lat)) return kFailed;
     return Result(m->UpdateVehicle(vehicle, lon, lat, direction, WideText(speed), TooltipText(WideText(balloon))));

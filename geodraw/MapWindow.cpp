@@ -315,6 +315,17 @@ bool MapWindow::UpdateVehicle(intptr_t id, double longitude, double latitude, in
     return true;
 }
 
+bool MapWindow::ClearPosition(intptr_t id) {
+    Vehicle* v = scene_.FindVehicle(id);
+    if (!v) return false;
+    InvalidateVehicle(*v);
+    v->placed = false;
+    v->speed.clear();
+    v->tooltip.clear();
+    DeleteTool(&v->tool);
+    return true;
+}
+
 // --- tracks and markers ---
 
 bool MapWindow::InsertTrack(intptr_t track) {

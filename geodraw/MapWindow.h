@@ -46,6 +46,8 @@ public:
     // Each gives false (and changes nothing) for an unknown vehicle, track
     // or marker, or a value it does not take.
     bool InsertVehicle(intptr_t id);
+    // The vehicle stays inserted but has no position: not drawn, no tooltip.
+    bool ClearPosition(intptr_t id);
     bool SetVehicleName(intptr_t id, const std::wstring& name);
     bool SetVehicleIcon(intptr_t id, int icon);
     bool SelectVehicle(intptr_t id);

@@ -427,6 +427,30 @@ TEST_F(MapWindowTest, SecondInsertOfAVehicleChangesNothing) {
     EXPECT_EQ(maptest::Grab(window).Count(palette::kVehicle) > 0, true);
 }
 
+TEST_F(MapWindowTest, AnUpdateWithoutAPositionTakesTheVehicleOffUntilItsNextPosition) {
+    DriveRoute();
+    ASSERT_GT(maptest::Grab(window).Count(palette::kVehicle), 40);
+    ASSERT_EQ(_MAP_UpdateVehicle(map, vehicle, "", "", 0, 0, "", "", ""), 0);
+    maptest::Shot gone = maptest::Grab(window);
+    EXPECT_EQ(gone.Count(palette::kVehicle), 0);       // arrow, rim and speed box
+    EXPECT_EQ(gone.Count(palette::kSelectedHalo), 0);
+    EXPECT_GT(gone.Count(palette::kDefaultTrack), 30);   // the track is the caller's to delete
+    double x, y;
+    EXPECT_FALSE(VehicleCentre(&x, &y));
+    // Its tooltip went with it.
+    TooltipSearch find = {host.frame, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&find));
+    ASSERT_NE(find.found, nullptr);
+    EXPECT_EQ(SendMessageW(find.found, TTM_GETTOOLCOUNT, 0, 0), 1);   // the start flag's
+    // One empty text alone is no position but a bad one.
+    EXPECT_EQ(_MAP_UpdateVehicle(map, vehicle, "", "31.0", 0, 0, "", "", ""), 1);
+
+    // Still inserted: its next position shows it again.
+    Drive(route[10], false);
+    EXPECT_TRUE(VehicleCentre(&x, &y));
+    EXPECT_GT(maptest::Grab(window).Count(palette::kVehicle), 40);
+}
+
 namespace {
 
 // A drive of 100 fixes, 10 m apart, along the parallel 30°N over the 180th

@@ -94,7 +94,9 @@ GEODRAW_API int __stdcall _MAP_SelectVehicle(GEODRAW_HANDLE map, INT_PTR vehicle
 // `speed` is shown in a box beside it (empty: no box); `balloon` (HTML,
 // e.g. "<span class ='b'>speed:</span>45 km/h") becomes the plain-text
 // tooltip of the vehicle, tags stripped ("speed:45 km/h"); empty: none.
-// `reserved` and `unused` are ignored.
+// `reserved` and `unused` are ignored. Empty x and y texts: the vehicle
+// has no position; it leaves the map with its speed box and tooltip (it
+// stays inserted, named and selected) until an update with a position.
 GEODRAW_API int __stdcall _MAP_UpdateVehicle(GEODRAW_HANDLE map, INT_PTR vehicle, const char* x, const char* y,
                                              int direction, int reserved, const char* speed, const char* unused,
                                              const char* balloon);

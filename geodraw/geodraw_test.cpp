@@ -123,6 +123,7 @@ TEST(GeoDraw, DeadHandlesGiveOneAndTouchNothing) {
         EXPECT_EQ(_MAP_SetVehicleName(m, vehicle, "bb"), 1) << m;
         EXPECT_EQ(_MAP_SetVehiIcon(m, vehicle, 1), 1) << m;
         EXPECT_EQ(_MAP_SelectVehicle(m, vehicle), 1) << m;
+        EXPECT_EQ(_MAP_UpdateVehicle(m, vehicle, "", "", 4, 0, "", "", ""), 1) << m;
         EXPECT_EQ(_MAP_UpdateVehicle(m, vehicle, "121.0", "31.0", 4, 0, "9KMH", "", "y"), 1) << m;
         EXPECT_EQ(_MAP_TKInsertTrack(m, &out), 1) << m;
         EXPECT_EQ(out, 55) << m;
@@ -139,6 +140,7 @@ TEST(GeoDraw, DeadHandlesGiveOneAndTouchNothing) {
     // Unknown vehicles and markers on live handles, and bad values.
     EXPECT_EQ(_MAP_SetVehicleName(map, 0x999, "bb"), 1);
     EXPECT_EQ(_MAP_SelectVehicle(map, 0x999), 1);
+    EXPECT_EQ(_MAP_UpdateVehicle(map, 0x999, "", "", 4, 0, "", "", ""), 1);
     EXPECT_EQ(_MAP_UpdateVehicle(map, 0x999, "121.0", "31.0", 4, 0, "", "", ""), 1);
     EXPECT_EQ(_MAP_InsertVehicle(map, 0), 1);
     EXPECT_EQ(_MAP_SetVehiIcon(map, vehicle, 2), 1);

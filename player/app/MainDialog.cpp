@@ -309,6 +309,8 @@ void CTORQUELIANDlg::UpdateTexts()
         legendBar.UpdateTexts();
         legendBar.LayoutButtons();
         gpsPanel.UpdateTexts();
+        // The speeds on show in the new language's unit.
+        vehicle.FollowSpeedUnit();
         playbackPage.controlPanel.RelabelButtons();
     }
     // The open recording's details in the new language; the heading while

@@ -119,4 +119,5 @@ void WireControlToVehicle(CDlgPlayBkCtrl& control, VehicleDisplay& vehicle)
     };
     c.mapTick = [&vehicle] { return vehicle.PlaceOnMap(); };
     c.groupClosed = [&vehicle] { vehicle.Stop(); };
+    c.groupOpening = [&vehicle] { vehicle.ClearForNewGroup(); };
 }

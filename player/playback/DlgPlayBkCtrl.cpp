@@ -405,6 +405,8 @@ void CDlgPlayBkCtrl::StopBeforeAnotherGroup()
     // The rate label keeps its text until the next group shows its own
     // (or says STOP when none opens).
     CloseGroup();
+    if (callbacks.groupOpening)
+        callbacks.groupOpening();
 }
 
 void CDlgPlayBkCtrl::BeginOpening()

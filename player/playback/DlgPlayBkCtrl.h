@@ -77,6 +77,9 @@ struct PlaybackControlCallbacks {
     std::function<bool()> mapTick;
     // The group stopped: the map and the GPS panel start afresh.
     std::function<void()> groupClosed;
+    // Another group is about to open (the one before is closed): nothing
+    // of the group before stays on show.
+    std::function<void()> groupOpening;
 };
 
 // What the control needs from the page it sits in, set by the page before

@@ -89,6 +89,13 @@ int CDlgMap::AddVehicle(INT_PTR* id)
     return 1;
 }
 
+void CDlgMap::ClearVehicle()
+{
+    if (!vehicle || !vehicle->id)
+        return;
+    _MAP_UpdateVehicle(mapHandle, vehicle->id, "", "", 0, 0, "", "", "");
+}
+
 void CDlgMap::OnSize(Message& m)
 {
     m.result = DefWindowProc(m.id, m.wParam, m.lParam);

@@ -43,6 +43,9 @@ public:
     // The vehicle on the map, inserted once: 1 with *id set (also when it
     // was inserted before), 0 when the map refused it.
     int AddVehicle(INT_PTR* id);
+    // The vehicle leaves the map, with its speed tag, until its next
+    // position: an update without one.
+    void ClearVehicle();
     // The inserted vehicle's id, 0 while there is none.
     INT_PTR VehicleId() const { return vehicle ? vehicle->id : 0; }
     // The map reported loaded: ready, the vehicle, and the check 5 s later.

@@ -139,6 +139,14 @@ void CSpeedometer::SetSpeed(int speed)
     SetGaugeBySpeed(speed);
 }
 
+void CSpeedometer::ShowNoPosition()
+{
+    longitudeText = kNoDegrees;
+    latitudeText = kNoDegrees;
+    SetSpeed(0);
+    Refresh();
+}
+
 void CSpeedometer::Refresh()
 {
     if (!m_hWnd)

@@ -43,8 +43,9 @@ public:
     CSpeedometer();
     ~CSpeedometer() override;
 
-    CString longitudeText = L"0.0000";  // edit 305
-    CString latitudeText = L"0.0000";   // edit 306
+    static constexpr const wchar_t* kNoDegrees = L"0.0000";
+    CString longitudeText = kNoDegrees;  // edit 305
+    CString latitudeText = kNoDegrees;   // edit 306
     int speedValue = 0;                 // edit 308, in the shown unit
     int gaugeBitmap = 0;                // the gauge's image now
     CComboBoxBT mapProvider;
@@ -62,6 +63,9 @@ public:
     // The speed box's number, and the gauge by it.
     void SetSpeed(int speed);
     void SetGaugeBySpeed(int speed);
+    // No position and no speed, as at start: the texts, the speed box and
+    // the gauge shown at once.
+    void ShowNoPosition();
     // Shows the values set: each edit whose value changed since it was last
     // shown is written, the others are left as they are.
     void Refresh();

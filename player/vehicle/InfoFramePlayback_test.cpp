@@ -49,9 +49,10 @@ unsigned SpeedAt(size_t k)
 }
 
 // Frames of a drive from (lat, lon): the drive's own time of day, the
-// speed by SpeedAt, G values -8, 12 and 4 sixteenths; with the outlier,
-// the gap and the short block when `damaged`.
-std::function<std::vector<uint8_t>(size_t, const InfoFrame&)> Drive(double lat0, double lon0, bool damaged)
+// speed by SpeedAt (or `steadyKmh` all along), G values -8, 12 and 4
+// sixteenths; with the outlier, the gap and the short block when `damaged`.
+std::function<std::vector<uint8_t>(size_t, const InfoFrame&)> Drive(double lat0, double lon0, bool damaged,
+                                                                  unsigned steadyKmh = 0)
 {
     return [=](size_t k, const InfoFrame& drive) {
         InfoFields f;
@@ -61,7 +62,7 @@ std::function<std::vector<uint8_t>(size_t, const InfoFrame&)> Drive(double lat0,
             lat += kAway;
         recwriter::SetLatitude(f, lat, 4);
         recwriter::SetLongitude(f, lon, 4);
-        f.speedKmh = SpeedAt(k);
+        f.speedKmh = steadyKmh ? steadyKmh : SpeedAt(k);
         f.heading = 13500;
         f.accel[0] = -8;
         f.accel[1] = 12;
@@ -89,6 +90,47 @@ bool StartsWith(const std::wstring& text, const wchar_t* start)
     return text.compare(0, std::wcslen(start), start) == 0;
 }
 
+// Recordings whose files carry no information frames.
+std::vector<uint8_t> NoFrame(size_t, const InfoFrame&)
+{
+    return std::vector<uint8_t>();
+}
+
+struct ToolTexts {
+    HWND map;
+    std::vector<std::wstring> texts;
+};
+
+BOOL CALLBACK CollectMapTools(HWND w, LPARAM l)
+{
+    ToolTexts* tools = reinterpret_cast<ToolTexts*>(l);
+    wchar_t cls[64];
+    GetClassNameW(w, cls, 64);
+    if (lstrcmpiW(cls, TOOLTIPS_CLASSW) != 0)
+        return TRUE;
+    const int n = int(SendMessageW(w, TTM_GETTOOLCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[256] = {};
+        TTTOOLINFOW ti = {};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ti.lpszText = text;
+        if (SendMessageW(w, TTM_ENUMTOOLSW, WPARAM(i), reinterpret_cast<LPARAM>(&ti)) && ti.hwnd == tools->map)
+            tools->texts.push_back(text);
+    }
+    return TRUE;
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool AnyHas(const std::vector<std::wstring>& texts, const wchar_t* part)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::wstring& t) { return t.find(part) != std::wstring::npos; });
+}
+
 class InfoFramePlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,14 +151,25 @@ protected:
     {
         const std::wstring path = fixture::WritePlayableRecording(tree->Root(), 1, 83000, seconds, frames);
         ASSERT_FALSE(path.empty()) << "the playback streams are built beside the test";
+        ListTree(1);
+        PlayRecord(0);
+    }
+    // The tree searched; the list shows its `count` recordings.
+    void ListTree(int count)
+    {
         CCommandLineInfo cmd;
         ParseArguments({CString(tree->Root())}, cmd);
         dlg->ApplyCommandLine(cmd);
         HWND list = dlg->fileList.ListControl();
-        ASSERT_TRUE(PumpUntil([&] { return !dlg->fileList.scanBusy && ListView_GetItemCount(list) == 1; }, 20000));
-        Panel().currentIndex = 0;
+        ASSERT_TRUE(
+            PumpUntil([&] { return !dlg->fileList.scanBusy && ListView_GetItemCount(list) == count; }, 20000));
+    }
+    // Plays the group of the list's record `index`, as a double-click does.
+    void PlayRecord(int index)
+    {
+        Panel().currentIndex = index;
         dlg->playbackPage.PlaySelectedFile();
-        ASSERT_NE(Panel().decoder, nullptr);
+        ASSERT_NE(Panel().decoder, nullptr) << "record " << index;
     }
     CDlgPlayBkCtrl& Panel() { return dlg->playbackPage.controlPanel; }
     std::wstring Gps(int id) { return CString::WindowText(dlg->gpsPanel.GetDlgItem(id)); }
@@ -134,6 +187,29 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return TimeLabelFollowsThePlayTime(); }, 1600))
             << "label " << CString(TimeLabel()).ToAnsi() << ", played "
             << (Panel().decoder ? PlayTime(Panel().decoder) : -1);
+    }
+    // The map pane as far as it lies on the screen (it reaches past its edge).
+    wintest::ScreenCapture MapShot()
+    {
+        RedrawWindow(dlg->mapPane.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump(150);
+        RECT pane;
+        GetWindowRect(dlg->mapPane.m_hWnd, &pane);
+        const int right = std::min<int>(pane.right, GetSystemMetrics(SM_CXSCREEN));
+        const int bottom = std::min<int>(pane.bottom, GetSystemMetrics(SM_CYSCREEN));
+        return wintest::ScreenCapture(pane.left, pane.top, right - pane.left, bottom - pane.top);
+    }
+    static int MapPixels(const wintest::ScreenCapture& shot, COLORREF colour)
+    {
+        return shot.CountColour(0, 0, shot.Width(), shot.Height(), colour);
+    }
+    // The tooltips over the map (the vehicle's and the start flag's): the
+    // balloons as plain text.
+    std::vector<std::wstring> MapTooltips()
+    {
+        ToolTexts tools = {GetWindow(dlg->mapPane.canvas.m_hWnd, GW_CHILD), {}};
+        EnumThreadWindows(GetCurrentThreadId(), CollectMapTools, reinterpret_cast<LPARAM>(&tools));
+        return tools.texts;
     }
     // Pixels of a chart's plot, as the screen shows it, that match.
     int PlotPixels(Cscope& chart, const std::function<bool(COLORREF)>& match)
@@ -340,36 +416,16 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
                                                      Drive(-(22 + 32.5 / 60), lon0, false))
                          .empty());
     }
-    CCommandLineInfo cmd;
-    ParseArguments({CString(tree->Root())}, cmd);
-    dlg->ApplyCommandLine(cmd);
-    HWND list = dlg->fileList.ListControl();
-    ASSERT_TRUE(PumpUntil([&] { return !dlg->fileList.scanBusy && ListView_GetItemCount(list) == 3; }, 20000));
-
-    // The map pane as far as it lies on the screen.
-    auto capture = [&] {
-        RedrawWindow(dlg->mapPane.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Pump(150);
-        RECT pane;
-        GetWindowRect(dlg->mapPane.m_hWnd, &pane);
-        const int right = std::min<int>(pane.right, GetSystemMetrics(SM_CXSCREEN));
-        const int bottom = std::min<int>(pane.bottom, GetSystemMetrics(SM_CYSCREEN));
-        return wintest::ScreenCapture(pane.left, pane.top, right - pane.left, bottom - pane.top);
-    };
-    auto count = [](const wintest::ScreenCapture& shot, COLORREF colour) {
-        return shot.CountColour(0, 0, shot.Width(), shot.Height(), colour);
-    };
+    ListTree(3);
 
     int firstVehiclePixels = 0;
     INT_PTR firstId = 0;
     for (int i = 0; i < 3; ++i) {
-        Panel().currentIndex = i;
-        dlg->playbackPage.PlaySelectedFile();
-        ASSERT_NE(Panel().decoder, nullptr) << "open " << i;
+        PlayRecord(i);
         ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 3000; }, 8000));
         Pump(300);
-        const wintest::ScreenCapture shot = capture();
-        const int vehiclePixels = count(shot, kVehicle);
+        const wintest::ScreenCapture shot = MapShot();
+        const int vehiclePixels = MapPixels(shot, kVehicle);
         if (i == 0) {
             firstVehiclePixels = vehiclePixels;
             firstId = dlg->mapPane.VehicleId();
@@ -390,7 +446,7 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
     ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 9000; }, 9000));
     Panel().Pause();
     Pump(300);
-    const wintest::ScreenCapture shot = capture();
+    const wintest::ScreenCapture shot = MapShot();
     double ringX = 0, ringY = 0;
     ASSERT_TRUE(shot.Centroid(kSelectedHalo, &ringX, &ringY));
     const POINT ring = {LONG(std::lround(ringX)), LONG(std::lround(ringY))};
@@ -415,9 +471,91 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
     Panel().StopAll();
     Pump(300);
     EXPECT_EQ(dlg->vehicle.track, 0);
-    const wintest::ScreenCapture stopped = capture();
-    EXPECT_EQ(count(stopped, RGB(255, 0, 0)), 0);
-    EXPECT_GT(count(stopped, kVehicle), 40);
+    const wintest::ScreenCapture stopped = MapShot();
+    EXPECT_EQ(MapPixels(stopped, RGB(255, 0, 0)), 0);
+    EXPECT_GT(MapPixels(stopped, kVehicle), 40);
+}
+
+// A recording with positions, then one whose files carry no information
+// frames: while the second plays, the GPS panel, its gauge and the map show
+// nothing of the first, as at start-up. Opened again, the first shows its
+// vehicle again.
+TEST_F(InfoFramePlaybackTest, AGroupWithoutFramesShowsNoPositionOfTheGroupBefore)
+{
+    using namespace geodraw::palette;
+    dlg->searchPanel.SetSimplifiedChinese();
+    ASSERT_FALSE(fixture::WritePlayableRecording(tree->Root(), 1, 83000, kSeconds,
+                                                 Drive(-(22 + 32.5 / 60), 130.0, false))
+                     .empty());
+    ASSERT_FALSE(fixture::WritePlayableRecording(tree->Root(), 1, 83100, kSeconds, NoFrame).empty());
+    ListTree(2);
+
+    auto drivingShown = [&] {
+        return StartsWith(Gps(IDC_GPS_LATITUDE), L"-22.54") && StartsWith(Gps(IDC_GPS_LONGITUDE), L"130.00") &&
+               MapPixels(MapShot(), kVehicle) > 40;
+    };
+    PlayRecord(0);
+    ASSERT_TRUE(PumpUntil(drivingShown, 8000)) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
+    ASSERT_TRUE(PumpUntil([&] { return PlayTime(Panel().decoder) > 2000; }, 8000));
+    ASSERT_GE(std::stoi(Gps(IDC_GPS_SPEED)), 40);
+    ASSERT_EQ(dlg->gpsPanel.gaugeBitmap, IDB_GAUGE_40);
+    ASSERT_FALSE(MapTooltips().empty());
+    const INT_PTR vehicle = dlg->mapPane.VehicleId();
+
+    // Three seconds into the recording without frames.
+    PlayRecord(1);
+    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 3000; }, 10000));
+    EXPECT_EQ(Gps(IDC_GPS_LATITUDE), L"0.0000");
+    EXPECT_EQ(Gps(IDC_GPS_LONGITUDE), L"0.0000");
+    EXPECT_EQ(Gps(IDC_GPS_SPEED), L"0");
+    EXPECT_EQ(dlg->gpsPanel.gaugeBitmap, IDB_GAUGE_0);
+    const wintest::ScreenCapture shot = MapShot();
+    EXPECT_EQ(MapPixels(shot, kVehicle), 0) << "the vehicle or its speed tag";
+    EXPECT_EQ(MapPixels(shot, kSelectedHalo), 0);
+    EXPECT_EQ(MapPixels(shot, RGB(255, 0, 0)), 0) << "the track";
+    EXPECT_TRUE(MapTooltips().empty());
+    EXPECT_EQ(dlg->mapPane.VehicleId(), vehicle);
+
+    PlayRecord(0);
+    EXPECT_TRUE(PumpUntil(drivingShown, 8000)) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
+}
+
+// Paused, a change of language shows the speed of the last frame again in
+// the new language's unit, at once: the GPS panel's number beside its unit,
+// and the vehicle's tag on the map (its balloon reads the same). The start
+// flag keeps the balloon of the first fix.
+TEST_F(InfoFramePlaybackTest, APausedLanguageChangeConvertsTheSpeedWithItsUnit)
+{
+    dlg->searchPanel.SetEnglish();
+    Play(Drive(30.0, 120.0, false, 48));  // 48 km/h is 30 mph
+    ASSERT_TRUE(PumpUntil([&] { return Gps(IDC_GPS_SPEED) == L"30" && Contains(MapTooltips(), L"speed:30 mile/h"); },
+                          8000))
+        << CString(Gps(IDC_GPS_SPEED)).ToAnsi();
+    Panel().Pause();
+    Pump(300);
+
+    struct Case {
+        void (CDlgSearchPannel::*apply)();
+        const wchar_t* speed;
+        const wchar_t* unit;
+        const wchar_t* balloon;
+    } const cases[] = {
+        {&CDlgSearchPannel::SetSimplifiedChinese, L"48", L"km/h", L"速度:48 km/h"},
+        {&CDlgSearchPannel::SetEnglish, L"30", L"mph", L"speed:30 mile/h"},
+        {&CDlgSearchPannel::SetTraditionalChinese, L"48", L"km/h", L"速度:48 km/h"},
+        {&CDlgSearchPannel::SetEnglish, L"30", L"mph", L"speed:30 mile/h"},
+    };
+    for (const Case& c : cases) {
+        (dlg->searchPanel.*c.apply)();
+        const std::string unit = CString(c.unit).ToAnsi();
+        EXPECT_EQ(Gps(IDC_GPS_SPEED), c.speed) << unit;
+        EXPECT_EQ(Gps(IDC_SPEED_UNIT), c.unit) << unit;
+        const std::vector<std::wstring> tips = MapTooltips();
+        EXPECT_TRUE(Contains(tips, c.balloon)) << unit;
+        // The flag's balloon says mph: km/h only where the vehicle says it.
+        EXPECT_EQ(AnyHas(tips, L"km/h"), c.unit == std::wstring(L"km/h")) << unit;
+    }
+    EXPECT_NE(Panel().paused, 0);
 }
 
 // The panels move with the pictures at every rate: from a new start (STOP,

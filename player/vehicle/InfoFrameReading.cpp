@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -173,8 +174,7 @@ InfoFrameReading ReadInfoFrame(const uint8_t* b, size_t length, const InfoFrameS
     r.complete = true;
 
     r.speedKmh = Word(b + 10);
-    const bool english = settings.languageCode == 3;
-    r.speed = english ? static_cast<int>(r.speedKmh * 0.62 + 0.5) : static_cast<int>(r.speedKmh);
+    r.speed = SpeedInShownUnit(r.speedKmh, settings.languageCode);
     for (int i = 0; i < 3; ++i)
         r.accel[i] = static_cast<int8_t>(b[40 + i]) * 0.625;
 
@@ -249,15 +249,30 @@ InfoFrameReading ReadInfoFrame(const uint8_t* b, size_t length, const InfoFrameS
     r.longitudeText = PanelDegreesText(state.shownLon);
     r.latitudeText = PanelDegreesText(state.shownLat);
 
+    MapSpeedTexts texts = MapSpeedTextsFor(r.speed, settings);
+    r.speedText = std::move(texts.tag);
+    r.balloon = std::move(texts.balloon);
+    return r;
+}
+
+int SpeedInShownUnit(unsigned kmh, int languageCode)
+{
+    return languageCode == 3 ? static_cast<int>(kmh * 0.62 + 0.5) : static_cast<int>(kmh);
+}
+
+MapSpeedTexts MapSpeedTextsFor(int speed, const InfoFrameSettings& settings)
+{
+    const bool english = settings.languageCode == 3;
+    MapSpeedTexts texts;
     char text[256];
-    std::snprintf(text, sizeof text, english ? "%dMPH" : "%dKMH", r.speed);
-    r.speedText = text;
+    std::snprintf(text, sizeof text, english ? "%dMPH" : "%dKMH", speed);
+    texts.tag = text;
     if (english)
         std::snprintf(text, sizeof text, "<span class ='b'>speed:</span>%d mile/h <marquee width=25></marquee>",
-                      r.speed);
+                      speed);
     else
         std::snprintf(text, sizeof text, "<span class ='b'>%s:</span>%d km/h <marquee width=25></marquee>",
-                      settings.speedWord.c_str(), r.speed);
-    r.balloon = text;
-    return r;
+                      settings.speedWord.c_str(), speed);
+    texts.balloon = text;
+    return texts;
 }

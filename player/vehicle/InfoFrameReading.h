@@ -66,6 +66,17 @@ InfoFrameReading ReadInfoFrame(const uint8_t* data, size_t length, const InfoFra
                                uint32_t tick, int& resyncPosition, InfoFrameState& state,
                                GpsConverter convert);
 
+// A speed of the frames (km/h) in the unit the language shows: miles per
+// hour in English (language code 3), else km/h.
+int SpeedInShownUnit(unsigned kmh, int languageCode);
+
+// The map's texts of a speed in the shown unit: the vehicle's tag
+// ("62MPH", "48KMH") and its balloon.
+struct MapSpeedTexts {
+    std::string tag, balloon;
+};
+MapSpeedTexts MapSpeedTextsFor(int speed, const InfoFrameSettings& settings);
+
 // The GPS panel's text of a position in degrees: "%.4lf", rounded as
 // printf rounds, and without a sign when it shows as zero.
 std::string PanelDegreesText(double degrees);

@@ -63,19 +63,22 @@ bool VehicleDisplay::Show(const uint8_t* data, size_t length, int& resyncPositio
         ::PostMessageW(g_hScopeWnd, WM_SCOPE_SPEED, static_cast<WPARAM>(r.speed), 0);
     if (gpsPanel)
         gpsPanel->SetSpeed(r.speed);
+    shown.speed = true;
+    shown.speedKmh = r.speedKmh;
 
     if (r.showPosition) {
         if (gpsPanel) {
             gpsPanel->SetLongitude(CString::FromAnsi(r.longitudeText));
             gpsPanel->SetLatitude(CString::FromAnsi(r.latitudeText));
         }
-        const GEODRAW_HANDLE map = mapPane ? mapPane->mapHandle : 0;
-        const INT_PTR vehicle = mapPane ? mapPane->VehicleId() : 0;
         const char* x = r.mapX.c_str();
         const char* y = r.mapY.c_str();
-        _MAP_SetVehicleName(map, vehicle, "");
-        _MAP_SelectVehicle(map, vehicle);
-        _MAP_UpdateVehicle(map, vehicle, x, y, r.direction, 0, r.speedText.c_str(), "", r.balloon.c_str());
+        UpdateVehicle(x, y, r.direction, r.speedText, r.balloon);
+        shown.vehicle = true;
+        shown.vehicleKmh = r.speedKmh;
+        shown.x = r.mapX;
+        shown.y = r.mapY;
+        shown.direction = r.direction;
         if (!markerShown && track && mapPane && mapPane->ready) {
             _MAP_TKUpdateMarker(track, 1, "", x, y, r.direction, 5, "", r.balloon.c_str(), 1, r.speedText.c_str(),
                                 "");
@@ -87,6 +90,16 @@ bool VehicleDisplay::Show(const uint8_t* data, size_t length, int& resyncPositio
     if (gpsPanel)
         gpsPanel->Refresh();
     return true;
+}
+
+void VehicleDisplay::UpdateVehicle(const char* x, const char* y, int direction, const std::string& tag,
+                                   const std::string& balloon)
+{
+    const GEODRAW_HANDLE map = mapPane ? mapPane->mapHandle : 0;
+    const INT_PTR vehicle = mapPane ? mapPane->VehicleId() : 0;
+    _MAP_SetVehicleName(map, vehicle, "");
+    _MAP_SelectVehicle(map, vehicle);
+    _MAP_UpdateVehicle(map, vehicle, x, y, direction, 0, tag.c_str(), "", balloon.c_str());
 }
 
 bool VehicleDisplay::PlaceOnMap()
@@ -114,6 +127,29 @@ void VehicleDisplay::Stop()
         markerShown = 0;
     }
     state.ResetForOpen();
+}
+
+void VehicleDisplay::ClearForNewGroup()
+{
+    shown = Shown();
+    if (gpsPanel)
+        gpsPanel->ShowNoPosition();
+    if (mapPane)
+        mapPane->ClearVehicle();
+}
+
+void VehicleDisplay::FollowSpeedUnit()
+{
+    const InfoFrameSettings settings = CurrentSettings();
+    if (shown.speed && gpsPanel) {
+        gpsPanel->SetSpeed(SpeedInShownUnit(shown.speedKmh, settings.languageCode));
+        gpsPanel->Refresh();
+    }
+    if (shown.vehicle) {
+        const MapSpeedTexts texts =
+            MapSpeedTextsFor(SpeedInShownUnit(shown.vehicleKmh, settings.languageCode), settings);
+        UpdateVehicle(shown.x.c_str(), shown.y.c_str(), shown.direction, texts.tag, texts.balloon);
+    }
 }
 
 void VehicleDisplay::ApplyTrackColour()

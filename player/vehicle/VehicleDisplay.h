@@ -7,8 +7,11 @@
 // panel's position and the vehicle on the map, and extends the track.
 //
 // It owns the map track of the playing group (made once the map pane is
-// ready, deleted when the group stops) and what the frames' reading
-// carries from one frame to the next. UI thread only.
+// ready, deleted when the group stops), what the frames' reading carries
+// from one frame to the next, and the speeds last shown, in km/h, so that
+// a language change shows them again in its unit. When another group
+// opens, the GPS panel and the map's vehicle show no position until that
+// group's frames give one. UI thread only.
 #pragma once
 
 #include "vehicle/InfoFrameReading.h"
@@ -16,6 +19,8 @@
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include <string>
 
 class CSpeedometer;
 class CDlgMap;
@@ -38,6 +43,27 @@ public:
     // The group stopped: the track and its marker go, and the positions of
     // this group are forgotten.
     void Stop();
+    // Another group opens: the GPS panel (texts, speed, gauge) and the
+    // map's vehicle with its tag show nothing of the group before.
+    void ClearForNewGroup();
+    // The language changed: the GPS panel's speed and the vehicle's tag
+    // shown again from the frames they came from, in the new unit.
+    void FollowSpeedUnit();
     // The track takes the colour chosen in the GPS panel.
     void ApplyTrackColour();
+
+    // What the last frames put on show, in km/h.
+    struct Shown {
+        bool speed = false;      // the GPS panel's speed
+        unsigned speedKmh = 0;
+        bool vehicle = false;    // the vehicle on the map, with its tag
+        unsigned vehicleKmh = 0;
+        std::string x, y;
+        int direction = 0;
+    };
+    Shown shown;
+
+private:
+    void UpdateVehicle(const char* x, const char* y, int direction, const std::string& tag,
+                       const std::string& balloon);
 };
