@@ -80,7 +80,7 @@ void WirePage(CTORQUELIANDlg& dlg)
     PlaybackPageHostCallbacks& c = page.callbacks;
     c.showStreamInfo = [&dlg](const std::wstring& text) { dlg.ShowStreamInfo(text); };
     c.applyScreenLayout = [&dlg] { dlg.ApplyScreenLayout(); };
-    c.clearCharts = [] { ClearScopeCharts(); };
+    c.clearCharts = [&dlg] { dlg.scopePanel.ResetCharts(); };
 
     for (CDlgVideo& pane : page.panes)
         pane.callbacks.exportAvi = [](CWnd* owner, const std::wstring& sourcePath, const std::wstring& parseName) {
