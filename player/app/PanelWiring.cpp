@@ -51,8 +51,6 @@ void WireSearchPanel(CTORQUELIANDlg& dlg)
 void WireVehiclePanels(CTORQUELIANDlg& dlg)
 {
     CSpeedometer& gps = dlg.gpsPanel;
-    gps.playbackPage = &dlg.playbackPage;
-    gps.mapPane = &dlg.mapPane;
     gps.callbacks.trackColourChanged = [&dlg] { dlg.ApplyTrackColour(); };
     gps.callbacks.mapShownChanged = [&dlg] { dlg.ApplyScreenLayout(); };
     gps.callbacks.about = [&gps] {
