@@ -12,14 +12,14 @@
 
 LRESULT CTORQUELIANDlg::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Closing in full screen leaves full screen, as Escape does; the
+    // window stays open.
     if (msg == WM_CLOSE && playbackPage.fullScreen) {
+        playbackPage.LeaveFullScreen();
         if (windowsVersion == 5) {
-            playbackPage.LeaveFullScreen();
             ::UpdateWindow(m_hWnd);
             ::UpdateWindow(searchPanel.m_hWnd);
             ::UpdateWindow(mapPane.m_hWnd);
-        } else {
-            ::PostMessageW(playbackPage.controlPanel.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
         }
         return 0;
     }

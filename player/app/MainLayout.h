@@ -2,11 +2,10 @@
 // client height (integer maths, as the panels expect it).
 #pragma once
 
-#include <windows.h>
+#include "PanelRect.h"
+#include "recordings/FileListLayout.h"
 
-struct PanelRect {
-    int x, y, w, h;
-};
+#include <windows.h>
 
 struct MainLayout {
     int left, right;  // column widths
@@ -17,13 +16,6 @@ struct MainLayout {
 
 // The search panel's height: its four rows, the date picker the lowest.
 const int kSearchPanelHeight = 100;
-
-// How wide the recording list wants to be (its window; 0 where not known):
-// to show every column whole, and to show the channel, date, begin and end.
-struct ListWidths {
-    int allColumns;
-    int timeColumns;
-};
 
 // screenWidth: the width the columns are proportions of (the screen's, or
 // the client area's where that is narrower). The left column is 20% of it

@@ -51,8 +51,6 @@ void WireSearchPanel(CTORQUELIANDlg& dlg)
 void WireVehiclePanels(CTORQUELIANDlg& dlg)
 {
     CSpeedometer& gps = dlg.gpsPanel;
-    gps.playbackPage = &dlg.playbackPage;
-    gps.mapPane = &dlg.mapPane;
     gps.callbacks.trackColourChanged = [&dlg] { dlg.ApplyTrackColour(); };
     gps.callbacks.mapShownChanged = [&dlg] { dlg.ApplyScreenLayout(); };
     gps.callbacks.about = [&gps] {
@@ -80,7 +78,7 @@ void WirePage(CTORQUELIANDlg& dlg)
     PlaybackPageHostCallbacks& c = page.callbacks;
     c.showStreamInfo = [&dlg](const std::wstring& text) { dlg.ShowStreamInfo(text); };
     c.applyScreenLayout = [&dlg] { dlg.ApplyScreenLayout(); };
-    c.clearCharts = [] { ClearScopeCharts(); };
+    c.clearCharts = [&dlg] { dlg.scopePanel.ResetCharts(); };
 
     for (CDlgVideo& pane : page.panes)
         pane.callbacks.exportAvi = [](CWnd* owner, const std::wstring& sourcePath, const std::wstring& parseName) {

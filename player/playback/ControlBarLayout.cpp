@@ -1,6 +1,5 @@
 #include "playback/ControlBarLayout.h"
 
-#include "playback/PaneLayout.h"
 #include "resource.h"
 
 namespace {
@@ -67,6 +66,11 @@ Spacing SpacingFor(int l, int r)
 bool ToolsHaveOwnRow(int width)
 {
     return SpacingFor(0, width).toolRow;
+}
+
+int BarStripHeight(int width)
+{
+    return ToolsHaveOwnRow(width) ? kControlStripHeight + kToolRowHeight : kControlStripHeight;
 }
 
 BarLayout ComputeBarLayout(const RECT& client)

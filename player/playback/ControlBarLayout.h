@@ -8,13 +8,20 @@
 // left. Gaps grow with the width; where they leave the time label no room
 // the gaps close up, and where that is not enough either the tool group
 // takes a row of its own under the others (the page then shows a taller
-// strip, PaneLayout.h's BarStripHeight). Every control is shown. The text captions sit
+// strip, BarStripHeight). Every control is shown. The text captions sit
 // along the panel's bottom edge, below the strip the page shows.
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
+
+// The control panel's strip along the page's bottom.
+const int kControlStripHeight = 50;
+// The panel's window is taller than its strip; the page clips the rest.
+const int kControlPanelHeight = 450;
+// The bar's tool group's own row, where it has one.
+const int kToolRowHeight = 26;
 
 // The time label's width: "00:00 / 00:00" in its font, with a little room.
 const int kTimeLabelWidth = 108;
@@ -38,6 +45,10 @@ int BarGap(int width);
 
 // Whether the tool group takes a row of its own in a bar this wide.
 bool ToolsHaveOwnRow(int width);
+
+// The height of the strip the page shows for a bar this wide: 50, or 76
+// where the bar's tool group takes a row of its own.
+int BarStripHeight(int width);
 
 // The layout for the panel's client rectangle.
 BarLayout ComputeBarLayout(const RECT& client);

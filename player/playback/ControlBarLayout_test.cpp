@@ -1,6 +1,5 @@
 #include "playback/ControlBarLayout.h"
 
-#include "playback/PaneLayout.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>

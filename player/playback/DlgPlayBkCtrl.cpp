@@ -4,6 +4,7 @@
 #include "playback/ChannelMatching.h"
 #include "playback/GroupOpening.h"
 #include "playback/PlaybackSteps.h"
+#include "playback/PlayTimeText.h"
 #include "playback/ControlBarLayout.h"
 #include "DataExchange.h"
 #include "playback/EngineCallbacks.h"

@@ -4,11 +4,6 @@
 
 #include <cmath>
 
-int BarStripHeight(int width)
-{
-    return ToolsHaveOwnRow(width) ? kControlStripHeight + kToolRowHeight : kControlStripHeight;
-}
-
 PaneLayout ComputePaneLayout(int paneCount, int selectedPane, int clientWidth, int clientHeight)
 {
     PaneLayout l;

@@ -1,21 +1,12 @@
 // Where the playback page puts its eight video panes and the control
-// panel: 1, 4, 9 or 16 cells over the page less the control strip, showing
+// panel: 1, 4, 9 or 16 cells over the page less the control strip (its
+// height is the bar's, ControlBarLayout.h), showing
 // the group of panes that holds the selected one. Plain maths.
 #pragma once
 
 #include <windows.h>
 
 const int kPaneCount = 8;
-// The control panel's strip along the page's bottom.
-const int kControlStripHeight = 50;
-// The panel's window is taller than its strip; the page clips the rest.
-const int kControlPanelHeight = 450;
-// The bar's tool group's own row, where it has one.
-const int kToolRowHeight = 26;
-
-// The height of the strip the page shows for a bar this wide: 50, or 76
-// where the bar's tool group takes a row of its own (ControlBarLayout.h).
-int BarStripHeight(int width);
 
 struct PaneLayout {
     bool shown[kPaneCount] = {};

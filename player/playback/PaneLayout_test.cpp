@@ -1,5 +1,7 @@
 #include "playback/PaneLayout.h"
 
+#include "playback/ControlBarLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "Dialog.h"
-#include "app/MainLayout.h"
 #include "recordings/DlgProgress.h"
+#include "recordings/FileListLayout.h"
 #include "recordings/FileRecord.h"
 #include "Gdi.h"
 #include "recordings/ScanWorker.h"

@@ -2,7 +2,7 @@
 // and the widths its texts need (integer maths), and its columns' widths.
 #pragma once
 
-#include "app/MainLayout.h"
+#include "PanelRect.h"
 
 struct FileListLayout {
     PanelRect list;            // the report list (227)
@@ -11,6 +11,13 @@ struct FileListLayout {
     PanelRect leftBand;        // 466, left of the page row
     PanelRect rightBand;       // 386, right of it
     int rowsPerPage;           // RowsPerPageForHeight of the list's height
+};
+
+// How wide the recording list wants to be (its window; 0 where not known):
+// to show every column whole, and to show the channel, date, begin and end.
+struct ListWidths {
+    int allColumns;
+    int timeColumns;
 };
 
 // What the texts need, in pixels: the five parts of the page row and the

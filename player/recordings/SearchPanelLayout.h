@@ -3,7 +3,7 @@
 // the width wide.
 #pragma once
 
-#include "app/MainLayout.h"
+#include "PanelRect.h"
 
 struct SearchPanelLayout {
     PanelRect languageLabel;  // 545

@@ -328,33 +328,14 @@ void CSpeedometer::OnToggleMap()
 {
     if (!m_hWnd)
         return;
-    HWND main = GetParent();
-    RECT c = {};
-    ::GetClientRect(main, &c);
-    const int l = c.left, t = c.top, w = c.right - c.left, h = c.bottom - c.top;
     mapHidden = !mapHidden;
-    // The page stops short of this panel, whose map button brings the map back.
-    RECT own = GetWindowRect();
-    ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&own), 2);
-    const PanelRect page = PagePlaceForMap(l, t, w, h, !mapHidden, own.top);
-    if (mapHidden) {
-        if (playbackPage && playbackPage->m_hWnd)
-            playbackPage->MoveWindow(page.x, page.y, page.w, page.h);
-        if (mapPane && mapPane->m_hWnd)
-            mapPane->ShowWindow(SW_HIDE);
-    } else {
-        if (mapPane && mapPane->m_hWnd)
-            mapPane->ShowWindow(SW_SHOW);
-        if (playbackPage && playbackPage->m_hWnd)
-            playbackPage->MoveWindow(page.x, page.y, page.w, page.h);
-    }
     LoadLanguageImages();
-    // The main window's layout for all its switches: in full screen or with
-    // the side panels hidden the page stays where it is.
+    // The main window lays its panels out for all its switches: the map
+    // pane and the page (which stops short of this panel, whose map button
+    // brings the map back); in full screen or with the side panels hidden
+    // the page stays where it is.
     if (callbacks.mapShownChanged)
         callbacks.mapShownChanged();
-    if (playbackPage && playbackPage->m_hWnd)
-        playbackPage->Invalidate(false);
 }
 
 void CSpeedometer::UpdateTexts()

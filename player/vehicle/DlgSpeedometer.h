@@ -21,7 +21,8 @@
 struct GpsPanelCallbacks {
     // The track colour was chosen (g_Settings.trackColor holds it).
     std::function<void()> trackColourChanged;
-    // The map was folded away or shown again (mapHidden says which).
+    // The map was folded away or shown again (mapHidden says which): the
+    // main window hides or shows the map pane and places the page.
     std::function<void()> mapShownChanged;
     // The About button: the About box, modal over this panel.
     std::function<void()> about;
@@ -51,10 +52,7 @@ public:
     CComboBoxBT mapProvider;
     CImageButton mapButton, aboutButton;
     CBrush brush;
-    int mapHidden = 0;   // the map pane is folded away; the panel sizes the page itself
-    // The main dialog's windows the map switch moves and hides.
-    CWnd* playbackPage = nullptr;
-    CWnd* mapPane = nullptr;
+    int mapHidden = 0;   // the map pane is folded away (the main window places the page for it)
 
     GpsPanelCallbacks callbacks;
 
@@ -74,7 +72,7 @@ public:
     // The map and About buttons in the current language, the map button
     // as the map is now.
     void LoadLanguageImages();
-    // Folds the map pane away or shows it again.
+    // Folds the map pane away or shows it again, through mapShownChanged.
     void OnToggleMap();
 
 protected:

@@ -156,15 +156,6 @@ bool IsGpsJump(InfoFrameState& state, double lat, double lon, int clock)
     return !(d < JumpLimitMeters(apart));
 }
 
-std::wstring PlayTimeText(int ms)
-{
-    if (ms < 0)
-        ms = 0;
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%02d:%02d", ms / 60000, ms / 1000 % 60);
-    return text;
-}
-
 InfoFrameReading ReadInfoFrame(const uint8_t* b, size_t length, const InfoFrameSettings& settings, uint32_t tick,
                                int& resyncPosition, InfoFrameState& state, GpsConverter convert)
 {

@@ -98,6 +98,3 @@ double JumpLimitMeters(int seconds);
 // frames allows (JumpLimitMeters; an unknown clock allows no time); the
 // point becomes the last one in every case.
 bool IsGpsJump(InfoFrameState& state, double lat, double lon, int clock);
-
-// "mm:ss" of a play time in milliseconds.
-std::wstring PlayTimeText(int ms);

@@ -36,12 +36,6 @@ void SetUpChart(Cscope& chart, const RECT& c, int slot)
 }
 }  // namespace
 
-void ClearScopeCharts()
-{
-    if (auto* scope = dynamic_cast<CScopeDlg*>(CWnd::FromHandlePermanent(g_hScopeWnd)))
-        scope->ResetCharts();
-}
-
 BEGIN_MESSAGE_TABLE(CScopeDlg, CDialog)
     OnMessage<&CScopeDlg::OnSize>(WM_SIZE),
     OnMessage<&CScopeDlg::OnTimer>(WM_TIMER),
@@ -91,6 +85,8 @@ BOOL CScopeDlg::OnInitDialog()
 
 void CScopeDlg::ResetCharts()
 {
+    if (!m_hWnd)
+        return;
     const RECT c = GetClientRect();
     // The charts cover the panel; each draws within its own rectangle.
     for (Cscope* chart : {&speedChart, &accelChart})

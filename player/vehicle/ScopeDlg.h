@@ -10,17 +10,15 @@
 #include "Scope.h"
 #include "resource.h"
 
-// The scope panel's window, once it exists.
+// The scope panel's window, once it exists: where the vehicle display posts
+// the charts' samples from the information frames (a handle, since those
+// are posted). Everything else reaches the panel through the main dialog,
+// which owns it.
 extern HWND g_hScopeWnd;
 
 struct AccelerationSample {
     double x, y, z;
 };
-
-class CScopeDlg;
-// Both charts of the scope panel (when there is one) empty, with their
-// scales; a new recording starts its curves afresh.
-void ClearScopeCharts();
 
 class CScopeDlg : public CDialog {
     DECLARE_MESSAGE_TABLE()
@@ -36,7 +34,9 @@ public:
 
     void ShowSpeedChart();
     void ShowAccelerationChart();
-    // Both charts over the client area again, empty, with their scales.
+    // Both charts over the client area again, empty, with their scales
+    // (nothing before the panel's window exists); a new recording starts
+    // its curves afresh.
     void ResetCharts();
     // After a language change: when its speed unit is not the one of the
     // speed chart's samples, the chart starts afresh, once the samples

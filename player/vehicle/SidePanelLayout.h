@@ -3,7 +3,9 @@
 // the map is folded away or shown again (integer maths).
 #pragma once
 
-#include "app/MainLayout.h"
+#include "PanelRect.h"
+
+#include <windows.h>
 
 #include <climits>
 

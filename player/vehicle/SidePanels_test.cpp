@@ -36,7 +36,7 @@ namespace {
 // it is offered.
 class Host : public CWnd, public IMainWindow {
 public:
-    int trackColourCalls = 0, toggles = 0, keysSeen = 0;
+    int trackColourCalls = 0, toggles = 0, keysSeen = 0, layouts = 0;
     Host(int w, int h)
     {
         CreateEx(WS_EX_TOPMOST | WS_EX_NOACTIVATE, nullptr, L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
@@ -47,7 +47,7 @@ public:
     void ToggleMap() override { ++toggles; }
     void ShowSearchRoot(const std::wstring&) override {}
     void ShowStreamInfo(const std::wstring&) override {}
-    void ApplyScreenLayout() override {}
+    void ApplyScreenLayout() override { ++layouts; }
     void LoadLanguageImages() override {}
     void ApplyTrackColour() override { ++trackColourCalls; }
     BOOL PreTranslateMessage(MSG* msg) override
@@ -168,8 +168,6 @@ protected:
         g_hMainWnd = host->m_hWnd;
         page.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, host->m_hWnd, 1);
         map.CreateEx(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 700, 0, 200, 400, host->m_hWnd, 2);
-        panel.playbackPage = &page;
-        panel.mapPane = &map;
         // As the main dialog wires it, with the host for the main window.
         Host* h = host.get();
         panel.callbacks.trackColourChanged = [h] { h->ApplyTrackColour(); };
@@ -387,23 +385,23 @@ TEST_F(GpsPanelTest, APickThatCannotBeSavedIsKeptForThisRunAndToldOnceWithoutARe
     EXPECT_TRUE(PeekMessageW(&msg, host->m_hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
 }
 
-TEST_F(GpsPanelTest, TheMapSwitchFoldsTheMapAndWidensThePage)
+// The switch asks the main window, which places the map pane and the page
+// (ScreenLayout_test.cpp follows them there): the panel moves none of its
+// windows itself, so that they are placed once.
+TEST_F(GpsPanelTest, TheMapSwitchAsksTheMainWindowToLayOutOnce)
 {
     HWND timeLabel = CreateWindowW(L"STATIC", L"00:05 / 00:10", WS_CHILD | WS_VISIBLE, 0, 0, 80, 14, page.m_hWnd,
                                    nullptr, nullptr, nullptr);
+    RECT before;
+    GetWindowRect(page.m_hWnd, &before);
     ASSERT_TRUE(SendMessageW(panel.mapButton.m_hWnd, BM_CLICK, 0, 0) == 0);
     Pump(20);
     EXPECT_EQ(panel.mapHidden, 1);
-    EXPECT_FALSE(IsWindowVisible(map.m_hWnd));
+    EXPECT_EQ(host->layouts, 1);
+    EXPECT_TRUE(IsWindowVisible(map.m_hWnd));
     RECT r;
     GetWindowRect(page.m_hWnd, &r);
-    MapWindowPoints(nullptr, host->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    const PanelRect wide = PagePlaceForMap(0, 0, 900, 700, false, 400);
-    EXPECT_EQ(r.left, wide.x);
-    EXPECT_EQ(r.right, 895);
-    // Down to the panel (at 400, above the 84% line), never over its map
-    // button.
-    EXPECT_EQ(r.bottom, 398);
+    EXPECT_TRUE(EqualRect(&r, &before));
     EXPECT_TRUE(SameImage(ButtonImage(panel.mapButton), IDB_MAP_SHOW_SC));
     EXPECT_TRUE(IsWindowVisible(timeLabel));
 
@@ -415,10 +413,9 @@ TEST_F(GpsPanelTest, TheMapSwitchFoldsTheMapAndWidensThePage)
 
     panel.OnToggleMap();
     EXPECT_EQ(panel.mapHidden, 0);
-    EXPECT_TRUE(IsWindowVisible(map.m_hWnd));
+    EXPECT_EQ(host->layouts, 2);
     GetWindowRect(page.m_hWnd, &r);
-    MapWindowPoints(nullptr, host->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.right, 77 * 900 / 100 + 5);
+    EXPECT_TRUE(EqualRect(&r, &before));
     EXPECT_TRUE(SameImage(ButtonImage(panel.mapButton), IDB_MAP_HIDE_EN));
     EXPECT_TRUE(IsWindowVisible(timeLabel));
 }
