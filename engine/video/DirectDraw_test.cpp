@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -206,6 +207,19 @@ bool ShowsTestPicture(HWND hwnd) {
         Pump(20);
     }
     return true;
+}
+
+// The same for a window that was just shown: its first paint may come after
+// a picture and wipe it, so the picture is drawn again at every look, as a
+// playing channel draws its next one.
+bool ShowsTestPictureWhileDrawing(HWND hwnd, const std::function<void()>& draw) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        draw();
+        if (ShowsTestPictureNow(hwnd)) return true;
+        if (GetTickCount() - start > 5000) return false;
+        Pump(20);
+    }
 }
 
 }  // namespace
@@ -420,7 +434,8 @@ TEST_F(DisplayWindow, DoesNothingForAHiddenWindow) {
     Pump(100);
     EXPECT_EQ(display.DrawYuv(pic.y.data(), kW, pic.u.data(), pic.v.data(), kW / 2, 1, 0, 0), 0);
     EXPECT_EQ(display.Mode(), CDirectDraw::kModeDirectDraw) << "set-up result " << display.SetupResult();
-    Pump(100);
-    EXPECT_TRUE(ShowsTestPicture(hwnd_));
+    EXPECT_TRUE(ShowsTestPictureWhileDrawing(hwnd_, [&] {
+        EXPECT_EQ(display.DrawYuv(pic.y.data(), kW, pic.u.data(), pic.v.data(), kW / 2, 1, 0, 0), 0);
+    }));
     display.ReleaseSurfaces();
 }
