@@ -280,15 +280,19 @@ DrawPath FindDrawPath() {
     return DisplayDevice::LookUpCreate(L"ddraw.dll") ? DrawPath::DirectDraw : DrawPath::Gdi;
 }
 
-// For a part's heading: which path drew its pictures, and whether its
-// figures are the player's.
 const char* PathName(DrawPath path) {
     switch (path) {
         case DrawPath::Gdi: return "drawn into four panes through GDI, as the player draws";
         case DrawPath::DirectDraw:
-            return "drawn into four panes through DirectDraw, not the player's path (it finds none): no targets";
-        default: return "no windows (decoded, not drawn): no targets";
+            return "drawn into four panes through DirectDraw, not the player's path (it finds none)";
+        default: return "no windows (decoded, not drawn)";
     }
+}
+
+// For a part's heading: which path drew its pictures, and whether its
+// figures are held against the player's targets.
+std::string Heading(DrawPath path) {
+    return std::string(PathName(path)) + (path == DrawPath::Gdi ? "" : ": no targets");
 }
 
 // " (target ...)" after a figure whose pictures went the player's way; nothing otherwise.
@@ -367,7 +371,7 @@ struct FirstPictures {
 // when the picture has been decoded and drawn).
 void BenchStart(const Panes& panes, int rounds) {
     printf("\n== Play on four channels: from the first Play to each channel's first picture, %s ==\n",
-           PathName(panes.path));
+           Heading(panes.path).c_str());
     std::vector<double> latest, spreads, calls, moved;
     for (int r = 0; r < rounds; ++r) {
         CMulPlay m;
@@ -474,12 +478,11 @@ double PacedDecodeCores(const std::vector<H264Frame>& frames) {
 }
 
 // Without windows the pictures are decoded and kept but never converted or
-// drawn: what the engine costs apart from the display. `frames`, when
-// given, are the pictures the channels show: their bare decoding is
-// measured in the same run to compare with.
-void BenchCpu(const Panes& panes, bool windows, const std::vector<H264Frame>* frames) {
+// drawn: what the engine costs apart from the display. Gives the process's
+// processor time over wall time, in cores.
+double BenchCpu(const Panes& panes, bool windows) {
     const DrawPath path = windows ? panes.path : DrawPath::NoWindows;
-    printf("\n== Four channels at rate 0 through the exports: processor time, %s ==\n", PathName(path));
+    printf("\n== Four channels at rate 0 through the exports: processor time, %s ==\n", Heading(path).c_str());
     void* h = nullptr;
     OV_CreateDecoder(&h);
     for (int k = 0; k < kChannels; ++k)
@@ -510,16 +513,27 @@ void BenchCpu(const Panes& panes, bool windows, const std::vector<H264Frame>* fr
     for (int k = 0; k < kChannels; ++k) OV_Stop(h, k);
     for (int k = 0; k < kChannels; ++k) OV_CloseFile(h, k);
     OV_EraseDecoder(h);
-    if (frames && !frames->empty()) {
-        double bare = BareDecodeCores(*frames);
-        double engine = (cpu1 - cpu0) / wall;
-        printf("bare decoding of the same pictures (four channels at 25 a second): %.3f of one core; "
-               "the four channels use %.2f times that%s\n", bare, bare > 0 ? engine / bare : 0,
-               Target(path, "<= 1.25").c_str());
-        double paced = PacedDecodeCores(*frames);
-        printf("the same bare decoding paced as the channels play (four threads, a picture every 40 ms each): "
-               "%.3f of one core (%.2f times the decoding back to back); the four channels use %.2f times "
-               "the paced decoding\n", paced, bare > 0 ? paced / bare : 0, paced > 0 ? engine / paced : 0);
+    return (cpu1 - cpu0) / wall;
+}
+
+// The channels' processor time against bare decoding of the pictures they
+// show (`frames`), measured in the same run: `drawn` as they played drawn
+// into the panes (negative: not measured), `undrawn` without windows.
+void CompareWithDecoding(const std::vector<H264Frame>& frames, DrawPath path, double drawn, double undrawn) {
+    if (frames.empty()) return;
+    const double bare = BareDecodeCores(frames), paced = PacedDecodeCores(frames);
+    printf("\nbare decoding of the same pictures (four channels at 25 a second): %.3f of one core\n", bare);
+    printf("the same bare decoding paced as the channels play (four threads, a picture every 40 ms each): "
+           "%.3f of one core (%.2f times the decoding back to back)\n", paced, bare > 0 ? paced / bare : 0);
+    const struct {
+        DrawPath path;
+        double cores;
+    } runs[] = {{path, drawn}, {DrawPath::NoWindows, undrawn}};
+    for (const auto& run : runs) {
+        if (run.cores < 0) continue;
+        printf("the four channels, %s: %.2f times the bare decoding%s, %.2f times the paced decoding\n",
+               PathName(run.path), bare > 0 ? run.cores / bare : 0, Target(run.path, "<= 1.25").c_str(),
+               paced > 0 ? run.cores / paced : 0);
     }
 }
 
@@ -532,7 +546,7 @@ struct EndFlag {
 void CALLBACK OnEndFlag(int, void* user) { InterlockedExchange(&static_cast<EndFlag*>(user)->ended, 1); }
 
 void BenchSync(const Panes& panes) {
-    printf("\n== Four channels at rate 0: slaves against the master's timestamp, %s ==\n", PathName(panes.path));
+    printf("\n== Four channels at rate 0: slaves against the master's timestamp, %s ==\n", Heading(panes.path).c_str());
     CMulPlay m;
     uint64_t first[kChannels] = {}, last[kChannels] = {};
     for (int k = 0; k < kChannels; ++k) {
@@ -675,7 +689,7 @@ void SeekPass(const char* title, const Panes& panes, int channels, uint32_t seed
 }
 
 void BenchSeek(const Panes& panes) {
-    printf("\n== OV_SetPlayTime on a 1 GB recording, playing at rate 0, %s ==\n", PathName(panes.path));
+    printf("\n== OV_SetPlayTime on a 1 GB recording, playing at rate 0, %s ==\n", Heading(panes.path).c_str());
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (GetFileAttributesExA(kBigPath, GetFileExInfoStandard, &a))
         printf("%s: %.2f GB\n", kBigPath, (double(a.nFileSizeHigh) * 4294967296.0 + a.nFileSizeLow) / 1e9);
@@ -686,7 +700,7 @@ void BenchSeek(const Panes& panes) {
 
 void BenchSeekFour(const Panes& panes) {
     printf("\n== OV_SetPlayTime on four one-minute 704 x 576 channels, playing at rate 0, sound on, %s ==\n",
-           PathName(panes.path));
+           Heading(panes.path).c_str());
     SeekPass("first pass", panes, kChannels, 4242, 40, true);
     SeekPass("second pass, new targets", panes, kChannels, 9191, 40, true);
 }
@@ -721,7 +735,7 @@ void BenchIndexStop() {
 // ---- rate 8: I-frames only -------------------------------------------------
 
 void BenchRate8(const Panes& panes) {
-    printf("\n== Rate 8 (I-frames only), four channels of the 1 GB recording, %s ==\n", PathName(panes.path));
+    printf("\n== Rate 8 (I-frames only), four channels of the 1 GB recording, %s ==\n", Heading(panes.path).c_str());
     CMulPlay m;
     for (int k = 0; k < kChannels; ++k) m.OpenChannel(kBigPath, panes.w[k], k);
     for (int k = 0; k < kChannels; ++k) m.Play(k);
@@ -807,9 +821,10 @@ int main(int argc, char** argv) {
     if (wanted("seek")) BenchSeek(panes);   // while the 1 GB file is not yet cached
     if (wanted("seek4")) BenchSeekFour(panes);
     if (wanted("cpu")) {
-        if (draw) BenchCpu(panes, true, nullptr);
+        const double drawn = draw ? BenchCpu(panes, true) : -1;
+        const double undrawn = BenchCpu(panes, false);
         if (s.frames.empty()) s.Load();
-        BenchCpu(panes, false, &s.frames);
+        CompareWithDecoding(s.frames, panes.path, drawn, undrawn);
     }
     if (wanted("sync")) BenchSync(panes);
     if (wanted("rate8")) BenchRate8(panes);
