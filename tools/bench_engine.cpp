@@ -8,6 +8,13 @@
 // I-frame-only play at rate 8 keeps its pace, and how soon the index
 // reader's scan stops. Run by scripts/bench; never a test.
 //
+// The panes draw as the player draws: in the player's Wine prefix the player
+// finds no DirectDraw and draws through GDI, and scripts/wine-env gives this
+// program the same settings. Each part's heading says which path drew its
+// pictures; a figure is held against the player's target only when they
+// went through the player's path (GDI), not through DirectDraw nor into no
+// windows at all.
+//
 // The interface figures go through the DLL's exports. The per-channel
 // timestamps (sync and rate 8) are not exported, so those parts drive the
 // decoder handle of the engine's static core directly, the same code the
@@ -22,6 +29,7 @@
 #include "Ostrivel.h"
 
 #include "DemoCard.h"
+#include "DisplayDevice.h"
 #include "FileQuib.h"
 #include "FramePacing.h"
 #include "H264Decoder.h"
@@ -264,12 +272,41 @@ bool MakeFixtures(Sources& s) {
 
 // ---- windows -------------------------------------------------------------
 
+// How a part's pictures are shown. The displays draw through DirectDraw
+// whenever the process finds it, and through GDI otherwise.
+enum class DrawPath { NoWindows, Gdi, DirectDraw };
+
+DrawPath FindDrawPath() {
+    return DisplayDevice::LookUpCreate(L"ddraw.dll") ? DrawPath::DirectDraw : DrawPath::Gdi;
+}
+
+const char* PathName(DrawPath path) {
+    switch (path) {
+        case DrawPath::Gdi: return "drawn into four panes through GDI, as the player draws";
+        case DrawPath::DirectDraw:
+            return "drawn into four panes through DirectDraw, not the player's path (it finds none)";
+        default: return "no windows (decoded, not drawn)";
+    }
+}
+
+// For a part's heading: which path drew its pictures, and whether its
+// figures are held against the player's targets.
+std::string Heading(DrawPath path) {
+    return std::string(PathName(path)) + (path == DrawPath::Gdi ? "" : ": no targets");
+}
+
+// " (target ...)" after a figure whose pictures went the player's way; nothing otherwise.
+std::string Target(DrawPath path, const char* target) {
+    return path == DrawPath::Gdi ? std::string(" (target ") + target + ")" : std::string();
+}
+
 // Four panes of 640 x 512 in a 2 x 2 grid, as the player's four-pane layout.
 // `draw` false: no windows, so the pictures are decoded but not drawn.
 struct Panes {
     HWND w[kChannels] = {};
     bool draw;
-    explicit Panes(bool draw) : draw(draw) {
+    DrawPath path;
+    explicit Panes(bool draw) : draw(draw), path(draw ? FindDrawPath() : DrawPath::NoWindows) {
         for (int k = 0; k < kChannels && draw; ++k)
             w[k] = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, (k % 2) * 640, (k / 2) * 512, 640,
                                    512, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -334,7 +371,7 @@ struct FirstPictures {
 // when the picture has been decoded and drawn).
 void BenchStart(const Panes& panes, int rounds) {
     printf("\n== Play on four channels: from the first Play to each channel's first picture, %s ==\n",
-           panes.draw ? "drawn into four panes" : "no windows");
+           Heading(panes.path).c_str());
     std::vector<double> latest, spreads, calls, moved;
     for (int r = 0; r < rounds; ++r) {
         CMulPlay m;
@@ -370,9 +407,10 @@ void BenchStart(const Panes& panes, int rounds) {
         moved.push_back(pos / 1000.0);
     }
     Stats l = Summarise(latest), sp = Summarise(spreads), c = Summarise(calls), mv = Summarise(moved);
-    printf("over %zu rounds: last channel's first picture p50 %.1f ms, max %.1f ms (target < 300 ms); "
-           "spread p50 %.1f ms, max %.1f ms (target <= 40 ms); Play calls max %.1f ms; master after 7.9 s "
-           "%.2f .. %.2f s\n", l.count, l.p50, l.max, sp.p50, sp.max, c.max,
+    printf("over %zu rounds: last channel's first picture p50 %.1f ms, max %.1f ms%s; "
+           "spread p50 %.1f ms, max %.1f ms%s; Play calls max %.1f ms; master after 7.9 s "
+           "%.2f .. %.2f s\n", l.count, l.p50, l.max, Target(panes.path, "< 300 ms").c_str(), sp.p50, sp.max,
+           Target(panes.path, "<= 40 ms").c_str(), c.max,
            moved.empty() ? 0.0 : *std::min_element(moved.begin(), moved.end()), mv.max);
 }
 
@@ -440,12 +478,11 @@ double PacedDecodeCores(const std::vector<H264Frame>& frames) {
 }
 
 // Without windows the pictures are decoded and kept but never converted or
-// drawn: what the engine costs apart from the display. `frames`, when
-// given, are the pictures the channels show: their bare decoding is
-// measured in the same run to compare with.
-void BenchCpu(const Panes& panes, bool windows, const std::vector<H264Frame>* frames) {
-    printf("\n== Four channels at rate 0 through the exports: processor time, %s ==\n",
-           windows ? "drawn into four panes" : "no windows (decoded, not drawn)");
+// drawn: what the engine costs apart from the display. Gives the process's
+// processor time over wall time, in cores.
+double BenchCpu(const Panes& panes, bool windows) {
+    const DrawPath path = windows ? panes.path : DrawPath::NoWindows;
+    printf("\n== Four channels at rate 0 through the exports: processor time, %s ==\n", Heading(path).c_str());
     void* h = nullptr;
     OV_CreateDecoder(&h);
     for (int k = 0; k < kChannels; ++k)
@@ -470,21 +507,33 @@ void BenchCpu(const Panes& panes, bool windows, const std::vector<H264Frame>* fr
     double wall = t1 - t0;
     printf("sound devices: %u (sound on channel %d)\n", waveOutGetNumDevs(), OV_GetSynChannel(h));
     printf("measured %.1f s of wall time after 2 s of play\n", wall / 1000);
-    printf("process CPU / wall: %.3f of one core (target <= 0.35)\n", (cpu1 - cpu0) / wall);
+    printf("process CPU / wall: %.3f of one core%s\n", (cpu1 - cpu0) / wall, Target(path, "<= 0.35").c_str());
     printf("master position moved %.2f s in %.2f s of wall time (%.3f x real time), %.1f pictures/s\n",
            (pos1 - pos0) / 1000.0, wall / 1000, (pos1 - pos0) / wall, (frames1 - frames0) * 1000.0 / wall);
     for (int k = 0; k < kChannels; ++k) OV_Stop(h, k);
     for (int k = 0; k < kChannels; ++k) OV_CloseFile(h, k);
     OV_EraseDecoder(h);
-    if (frames && !frames->empty()) {
-        double bare = BareDecodeCores(*frames);
-        double engine = (cpu1 - cpu0) / wall;
-        printf("bare decoding of the same pictures (four channels at 25 a second): %.3f of one core; "
-               "the four channels use %.2f times that (target <= 1.25)\n", bare, bare > 0 ? engine / bare : 0);
-        double paced = PacedDecodeCores(*frames);
-        printf("the same bare decoding paced as the channels play (four threads, a picture every 40 ms each): "
-               "%.3f of one core (%.2f times the decoding back to back); the four channels use %.2f times "
-               "the paced decoding\n", paced, bare > 0 ? paced / bare : 0, paced > 0 ? engine / paced : 0);
+    return (cpu1 - cpu0) / wall;
+}
+
+// The channels' processor time against bare decoding of the pictures they
+// show (`frames`), measured in the same run: `drawn` as they played drawn
+// into the panes (negative: not measured), `undrawn` without windows.
+void CompareWithDecoding(const std::vector<H264Frame>& frames, DrawPath path, double drawn, double undrawn) {
+    if (frames.empty()) return;
+    const double bare = BareDecodeCores(frames), paced = PacedDecodeCores(frames);
+    printf("\nbare decoding of the same pictures (four channels at 25 a second): %.3f of one core\n", bare);
+    printf("the same bare decoding paced as the channels play (four threads, a picture every 40 ms each): "
+           "%.3f of one core (%.2f times the decoding back to back)\n", paced, bare > 0 ? paced / bare : 0);
+    const struct {
+        DrawPath path;
+        double cores;
+    } runs[] = {{path, drawn}, {DrawPath::NoWindows, undrawn}};
+    for (const auto& run : runs) {
+        if (run.cores < 0) continue;
+        printf("the four channels, %s: %.2f times the bare decoding%s, %.2f times the paced decoding\n",
+               PathName(run.path), bare > 0 ? run.cores / bare : 0, Target(run.path, "<= 1.25").c_str(),
+               paced > 0 ? run.cores / paced : 0);
     }
 }
 
@@ -497,7 +546,7 @@ struct EndFlag {
 void CALLBACK OnEndFlag(int, void* user) { InterlockedExchange(&static_cast<EndFlag*>(user)->ended, 1); }
 
 void BenchSync(const Panes& panes) {
-    printf("\n== Four channels at rate 0: slaves against the master's timestamp ==\n");
+    printf("\n== Four channels at rate 0: slaves against the master's timestamp, %s ==\n", Heading(panes.path).c_str());
     CMulPlay m;
     uint64_t first[kChannels] = {}, last[kChannels] = {};
     for (int k = 0; k < kChannels; ++k) {
@@ -574,8 +623,8 @@ void BenchSync(const Panes& panes) {
     size_t over = 0;
     for (double d : covered) over += d > 40.0 ? 1 : 0;
     printf("all slaves, while their file covers the master's time: p99 %.1f ms, max %.1f ms "
-           "(channel %d at %.1f s), %zu of %zu samples over 40 ms (target: within 40 ms)\n",
-           c.p99, c.max, worstChannel, worstAt / 1000, over, c.count);
+           "(channel %d at %.1f s), %zu of %zu samples over 40 ms%s\n",
+           c.p99, c.max, worstChannel, worstAt / 1000, over, c.count, Target(panes.path, "within 40 ms").c_str());
     printf("all slaves, every sample including the start: p99 %.1f ms, max %.1f ms\n", a.p99, a.max);
 }
 
@@ -631,16 +680,16 @@ void SeekPass(const char* title, const Panes& panes, int channels, uint32_t seed
     printf("%s: %d seeks over %.1f min, %d channel(s)\n", title, count, fi.durationMs / 6e4, channels);
     printf("  OV_SetPlayTime call (every channel at the target, its picture drawn): p50 %.1f ms, p90 %.1f ms, "
            "p99 %.1f ms, max %.1f ms%s\n", c.p50, c.p90, c.p99, c.max,
-           group ? " (target p90 < 60 ms, max < 150 ms)" : "");
+           group ? Target(panes.path, "p90 < 60 ms, max < 150 ms").c_str() : "");
     printf("  call to the sync channel's first new picture: p50 %.1f ms, p90 %.1f ms, p99 %.1f ms, max %.1f ms%s\n",
-           p.p50, p.p90, p.p99, p.max, group ? "" : " (target < 100 ms)");
+           p.p50, p.p90, p.p99, p.max, group ? "" : Target(panes.path, "< 100 ms").c_str());
     printf("  position after the call - target: %.0f .. %.0f ms\n", early, late);
     size_t slowest = size_t(std::max_element(call.begin(), call.end()) - call.begin());
     printf("  slowest call: seek %zu of %d\n", slowest + 1, count);
 }
 
 void BenchSeek(const Panes& panes) {
-    printf("\n== OV_SetPlayTime on a 1 GB recording, playing at rate 0 ==\n");
+    printf("\n== OV_SetPlayTime on a 1 GB recording, playing at rate 0, %s ==\n", Heading(panes.path).c_str());
     WIN32_FILE_ATTRIBUTE_DATA a;
     if (GetFileAttributesExA(kBigPath, GetFileExInfoStandard, &a))
         printf("%s: %.2f GB\n", kBigPath, (double(a.nFileSizeHigh) * 4294967296.0 + a.nFileSizeLow) / 1e9);
@@ -650,8 +699,8 @@ void BenchSeek(const Panes& panes) {
 }
 
 void BenchSeekFour(const Panes& panes) {
-    printf("\n== OV_SetPlayTime on four one-minute 704 x 576 channels, %s, playing at rate 0, sound on ==\n",
-           panes.draw ? "drawn into four panes" : "no windows");
+    printf("\n== OV_SetPlayTime on four one-minute 704 x 576 channels, playing at rate 0, sound on, %s ==\n",
+           Heading(panes.path).c_str());
     SeekPass("first pass", panes, kChannels, 4242, 40, true);
     SeekPass("second pass, new targets", panes, kChannels, 9191, 40, true);
 }
@@ -686,7 +735,7 @@ void BenchIndexStop() {
 // ---- rate 8: I-frames only -------------------------------------------------
 
 void BenchRate8(const Panes& panes) {
-    printf("\n== Rate 8 (I-frames only), four channels of the 1 GB recording ==\n");
+    printf("\n== Rate 8 (I-frames only), four channels of the 1 GB recording, %s ==\n", Heading(panes.path).c_str());
     CMulPlay m;
     for (int k = 0; k < kChannels; ++k) m.OpenChannel(kBigPath, panes.w[k], k);
     for (int k = 0; k < kChannels; ++k) m.Play(k);
@@ -724,8 +773,10 @@ void BenchRate8(const Panes& panes) {
     }
     double wall = NowMs() - t0, cpu = ProcessCpuMs() - cpu0;
     for (int k = 0; k < kChannels; ++k) m.Stop(k);
-    printf("wanted: one I-frame every %u ms (%.1f a second); measured over %.1f s, CPU %.3f of one core\n",
-           wanted, 1000.0 / wanted, wall / 1000, cpu / wall);
+    char pace[64];
+    snprintf(pace, sizeof pace, "%.1f a second", 1000.0 / wanted);
+    printf("paced at one I-frame every %u ms%s; measured over %.1f s, CPU %.3f of one core\n", wanted,
+           Target(panes.path, pace).c_str(), wall / 1000, cpu / wall);
     for (int k = 0; k < kChannels; ++k) {
         Stats g = Summarise(tr[k].gaps);
         double frames = double(tr[k].last - tr[k].firstTs) / 1e6;
@@ -770,9 +821,10 @@ int main(int argc, char** argv) {
     if (wanted("seek")) BenchSeek(panes);   // while the 1 GB file is not yet cached
     if (wanted("seek4")) BenchSeekFour(panes);
     if (wanted("cpu")) {
-        if (draw) BenchCpu(panes, true, nullptr);
+        const double drawn = draw ? BenchCpu(panes, true) : -1;
+        const double undrawn = BenchCpu(panes, false);
         if (s.frames.empty()) s.Load();
-        BenchCpu(panes, false, &s.frames);
+        CompareWithDecoding(s.frames, panes.path, drawn, undrawn);
     }
     if (wanted("sync")) BenchSync(panes);
     if (wanted("rate8")) BenchRate8(panes);

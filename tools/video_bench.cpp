@@ -326,7 +326,7 @@ int main(int argc, char** argv) {
     const Setup setups[] = {
         {0, false, "DirectDraw"},
         {0, true, "DirectDraw, window minimised (no blit)"},
-        {6, false, "GDI"},
+        {6, false, "GDI (the player's path: its prefix has no DirectDraw)"},
     };
     for (const Setup& setup : setups) {
         ShowWindow(hwnd, setup.minimised ? SW_MINIMIZE : SW_RESTORE);
