@@ -1,5 +1,6 @@
 #include "app/MainDialog.h"
 #include "testing/MainDialogFixture.h"
+#include "testing/PlaybackStateSeam.h"
 
 #include "AppSettings.h"
 #include "testing/FakeEngine.h"
@@ -183,8 +184,8 @@ TEST_F(MainDialogTest, KeysReachThePlaybackCommands)
     CDlgPlayBkCtrl& panel = dlg->playbackPage.controlPanel;
     fake_engine::Reset();
     panel.engine = &fake_engine::Table();
-    panel.engine->CreateDecoder(&panel.decoder);
-    panel.playState = kPlaying;
+    panel.engine->CreateDecoder(&PlaybackStateSeam::Of(panel).decoder);
+    PlaybackStateSeam::Of(panel).playState = kPlaying;
     HWND target = panel.m_hWnd;
     struct Case {
         WPARAM key;
@@ -198,8 +199,8 @@ TEST_F(MainDialogTest, KeysReachThePlaybackCommands)
     for (const Case& c : cases) {
         PostMessageW(target, WM_KEYDOWN, c.key, 0);
         Pump(30);
-        EXPECT_EQ(panel.paused, c.paused) << c.key;
-        EXPECT_EQ(panel.rateExponent, c.rate) << c.key;
+        EXPECT_EQ(panel.State().paused, c.paused) << c.key;
+        EXPECT_EQ(panel.State().rateExponent, c.rate) << c.key;
         EXPECT_EQ(CString::WindowText(GetDlgItem(target, IDC_RATE_LABEL)), c.label) << c.key;
     }
     EXPECT_EQ(g_Settings.playRate, -1);
@@ -207,12 +208,12 @@ TEST_F(MainDialogTest, KeysReachThePlaybackCommands)
 
     // Down: the group stops and the next record of the list is chosen.
     dlg->fileList.allRecords.resize(2);
-    panel.currentIndex = 0;
+    panel.ChooseRecord(0);
     PostMessageW(target, WM_KEYDOWN, VK_DOWN, 0);
     Pump(30);
-    EXPECT_EQ(panel.decoder, nullptr);
+    EXPECT_EQ(panel.State().decoder, nullptr);
     EXPECT_EQ(fake_engine::Count("EraseDecoder"), 1);
-    EXPECT_EQ(panel.currentIndex, 1);
+    EXPECT_EQ(panel.State().currentIndex, 1);
     dlg->fileList.allRecords.clear();
 
     // Esc in full screen leaves it; so does closing, which keeps the window.
@@ -370,9 +371,9 @@ TEST_F(MainDialogTest, ALanguageChangeKeepsTheOpenRecordingsDetails)
     // An open group whose channel 1 plays this recording (no engine call
     // on the way).
     int handle = 0;
-    panel.decoder = &handle;
-    panel.channelNumber[0] = 1;
-    panel.channelPath[0] = L"C:\\card\\201-01-083000-083100-00p000.h264";
+    PlaybackStateSeam::Of(panel).decoder = &handle;
+    PlaybackStateSeam::Of(panel).channelNumber[0] = 1;
+    PlaybackStateSeam::Of(panel).channelPath[0] = L"C:\\card\\201-01-083000-083100-00p000.h264";
     dlg->playbackPage.selectedPane = 0;
     struct Case {
         void (CDlgSearchPannel::*apply)();
@@ -387,9 +388,9 @@ TEST_F(MainDialogTest, ALanguageChangeKeepsTheOpenRecordingsDetails)
         const std::wstring text = CString::WindowText(dlg->streamInfo.m_hWnd);
         EXPECT_NE(text.find(c.channelLine), std::wstring::npos) << CString(text).ToUtf8();
     }
-    panel.decoder = nullptr;
-    panel.channelNumber[0] = 0;
-    panel.channelPath[0].clear();
+    PlaybackStateSeam::Of(panel).decoder = nullptr;
+    PlaybackStateSeam::Of(panel).channelNumber[0] = 0;
+    PlaybackStateSeam::Of(panel).channelPath[0].clear();
     // Nothing open: the heading.
     dlg->searchPanel.SetEnglish();
     EXPECT_EQ(CString::WindowText(dlg->streamInfo.m_hWnd), L"Stream Information");
@@ -401,8 +402,8 @@ TEST_F(MainDialogTest, ALanguageChangeRelabelsTheRateLabelAtOnce)
     CDlgPlayBkCtrl& panel = dlg->playbackPage.controlPanel;
     fake_engine::Reset();
     panel.engine = &fake_engine::Table();
-    panel.engine->CreateDecoder(&panel.decoder);
-    panel.playState = kPlaying;
+    panel.engine->CreateDecoder(&PlaybackStateSeam::Of(panel).decoder);
+    PlaybackStateSeam::Of(panel).playState = kPlaying;
     CDlgSearchPannel& search = dlg->searchPanel;
     struct Step {
         void (*act)(CDlgPlayBkCtrl& panel, CDlgSearchPannel& search);
@@ -430,5 +431,5 @@ TEST_F(MainDialogTest, ALanguageChangeRelabelsTheRateLabelAtOnce)
             EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), step.label) << "step " << n;
         }
     }
-    EXPECT_EQ(panel.decoder, nullptr);
+    EXPECT_EQ(panel.State().decoder, nullptr);
 }

@@ -140,9 +140,9 @@ protected:
         dlg->ApplyCommandLine(cmd);
         HWND list = dlg->fileList.ListControl();
         ASSERT_TRUE(PumpUntil([&] { return !dlg->fileList.scanBusy && ListView_GetItemCount(list) == rows; }, 20000));
-        Panel().currentIndex = 0;
+        Panel().ChooseRecord(0);
         dlg->playbackPage.PlaySelectedFile();
-        ASSERT_NE(Panel().decoder, nullptr);
+        ASSERT_NE(Panel().State().decoder, nullptr);
     }
     void PlayFourChannels()
     {
@@ -245,9 +245,9 @@ TEST_F(ControlBarTest, TheBarFitsItsWidthAndItsButtonsDrivePlayback)
     Click(IDC_PAUSE);
     EXPECT_EQ(Rate(), L"PAUSE");
     int before = 0, after = 0;
-    OV_GetPlayTime(Panel().decoder, &before);
+    OV_GetPlayTime(Panel().State().decoder, &before);
     Pump(600);
-    OV_GetPlayTime(Panel().decoder, &after);
+    OV_GetPlayTime(Panel().State().decoder, &after);
     EXPECT_LE(after - before, 80) << "paused";
     Click(IDC_PLAY);
     EXPECT_EQ(Rate(), L"1X");
@@ -255,7 +255,7 @@ TEST_F(ControlBarTest, TheBarFitsItsWidthAndItsButtonsDrivePlayback)
     EXPECT_EQ(Rate(), L"1/2X");
     Click(IDC_STOP);
     EXPECT_EQ(Rate(), L"STOP");
-    EXPECT_EQ(Panel().decoder, nullptr);
+    EXPECT_EQ(Panel().State().decoder, nullptr);
 }
 
 TEST_F(ControlBarTest, ASnapshotWritesEveryPanesPictureAndOneNoticeListsThem)
@@ -335,7 +335,7 @@ TEST_F(ControlBarTest, AClickedPaneIsFramedRedAndTheAviButtonOpensItsRecording)
     PumpUntil([&] { return g_aviSeen > 0; }, 5000);
     KillTimer(nullptr, watch);
     ASSERT_EQ(g_aviSeen, 1);
-    EXPECT_EQ(g_aviSource, Panel().channelPath[2]);
+    EXPECT_EQ(g_aviSource, Panel().State().channelPath[2]);
 }
 
 TEST_F(ControlBarTest, TheAboutBoxes)

@@ -17,10 +17,15 @@
 #include <string>
 #include <vector>
 
+HWND CDlgPlayBkCtrl::PaneWindowOf(int slot) const
+{
+    const int pane = channelNumber[slot] - 1;
+    return pageCallbacks.paneWindow && pane >= 0 && pane < kPaneCount ? pageCallbacks.paneWindow(pane) : nullptr;
+}
+
 bool CDlgPlayBkCtrl::OpenGroup()
 {
-    records = &ShownRecords();
-    const OpenPlan plan = PlanGroupOpening(*records, currentIndex, restoreIndex != 0, savedIndex);
+    const OpenPlan plan = PlanGroupOpening(ShownRecords(), currentIndex, restoreIndex != 0, savedIndex);
     currentIndex = plan.currentIndex;
     restoreIndex = 0;
     if (plan.stage == OpenPlan::NoRecord) {
@@ -34,12 +39,6 @@ bool CDlgPlayBkCtrl::OpenGroup()
     savedIndex = currentIndex;
     totalTimeText = plan.totalText;
     g_Settings.totalTimeText = totalTimeText;
-    for (int k = 0; k < kSlots; ++k) {
-        const int pane = channelNumber[k] - 1;
-        paneWindow[k] =
-            pageCallbacks.paneWindow && pane >= 0 && pane < kPaneCount ? pageCallbacks.paneWindow(pane) : nullptr;
-    }
-
     if (!OpenChannelFiles()) {
         StopAll();
         UpdateListPage();
@@ -117,7 +116,7 @@ bool CDlgPlayBkCtrl::OpenChannelFiles()
         const bool spelt = AnsiPath(channelPath[k], path);
         if (!spelt)
             unreachable.push_back(channelPath[k]);
-        if (!spelt || engine->OpenFile(path.c_str(), paneWindow[k], k, decoder) != 0) {
+        if (!spelt || engine->OpenFile(path.c_str(), PaneWindowOf(k), k, decoder) != 0) {
             ApplySteps({DropSlotStep(k)});
         } else {
             ++opened;

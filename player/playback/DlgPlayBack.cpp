@@ -63,7 +63,7 @@ CDlgPlayBack::~CDlgPlayBack()
 BOOL CDlgPlayBack::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    controlPanel.language = language;
+    controlPanel.SetLanguage(language);
     controlPanel.Create(this);
     for (int k = 0; k < kPaneCount; ++k) {
         panes[k].Create(this);

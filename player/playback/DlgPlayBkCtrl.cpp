@@ -85,7 +85,7 @@ CDlgPlayBkCtrl::~CDlgPlayBkCtrl()
 
 LanguageHolder* CDlgPlayBkCtrl::Language() const
 {
-    return language ? language : g_Settings.language;
+    return m_language ? m_language : g_Settings.language;
 }
 
 int CDlgPlayBkCtrl::SelectedPane() const
@@ -124,8 +124,7 @@ void CDlgPlayBkCtrl::SelectListRow(int row, bool selected)
 
 int CDlgPlayBkCtrl::ResolveSelection()
 {
-    records = &ShownRecords();
-    const ChosenRecord chosen = ResolveChosenRecord(*records, currentIndex, restoreIndex != 0, savedIndex);
+    const ChosenRecord chosen = ResolveChosenRecord(ShownRecords(), currentIndex, restoreIndex != 0, savedIndex);
     currentIndex = chosen.currentIndex;
     restoreIndex = 0;
     return chosen.index;
@@ -317,11 +316,11 @@ void CDlgPlayBkCtrl::ShowFrame(const InfoReport& report)
 
 bool CDlgPlayBkCtrl::RefreshGroupIndices()
 {
-    records = &ShownRecords();
+    const std::vector<FileRecord>& records = ShownRecords();
     for (int k = 0; k < kSlots; ++k) {
         if (channelIndex[k] < 0)
             continue;
-        const int i = FindRecordByPath(*records, m_recordPath[k], channelIndex[k]);
+        const int i = FindRecordByPath(records, m_recordPath[k], channelIndex[k]);
         if (i < 0)
             return false;
         channelIndex[k] = i;
@@ -373,19 +372,19 @@ bool CDlgPlayBkCtrl::StepReady()
         StopAll();
         return false;
     }
-    return !records->empty();
+    return !ShownRecords().empty();
 }
 
 void CDlgPlayBkCtrl::PreviousFile()
 {
     if (StepReady())
-        ApplySteps(PreviousSteps(State()));
+        ApplySteps(PreviousSteps(State(), ShownRecords()));
 }
 
 void CDlgPlayBkCtrl::NextFile()
 {
     if (StepReady())
-        ApplySteps(NextSteps(State()));
+        ApplySteps(NextSteps(State(), ShownRecords()));
 }
 
 // --- Stopping ---------------------------------------------------------------------

@@ -108,15 +108,27 @@ struct PlaybackPageCallbacks {
     std::function<void()> toggleSidePanels;
 };
 
-class CDlgPlayBkCtrl : public CDialog, public PlaybackState {
+struct PlaybackStateSeam;
+
+// The playback state is a private base: the control alone writes it, the
+// others read it through State().
+class CDlgPlayBkCtrl : public CDialog, private PlaybackState {
     DECLARE_MESSAGE_TABLE()
+    // Test fixtures standing in for the engine set its facts through it.
+    friend struct PlaybackStateSeam;
 
 public:
+    using PlaybackState::kSlots;
+
     CDlgPlayBkCtrl();
     ~CDlgPlayBkCtrl() override;
 
     // The playback facts, for those that only read them.
     const PlaybackState& State() const { return *this; }
+
+    // The language the panel speaks (null: the settings' own); set by its
+    // owner before the window is created.
+    void SetLanguage(LanguageHolder* language) { m_language = language; }
 
     // Callbacks: what the control needs from the rest of the player
     PlaybackControlCallbacks callbacks;
@@ -130,26 +142,14 @@ public:
     // belong to.
     ReportSink reports;
 
-    // The control bar.
+    // The control bar's state and controls that others look at.
     static const int kButtonCount = 10;
     static const int kCaptionCount = 6;
-    CBrush brush;               // the panel's background
-    int bkScheme = 0;           // the colour scheme at start (1: dark)
-    int soundOn = 1;
     unsigned short volume = 0xFFFF;
     int sidePanelHidden = 0;
-    WINDOWPLACEMENT sidePanelPlacement = {};  // the page's, while the side panels are hidden
-    RECT sidePanelRect = {};
     CDlgDelayNotiFy notice;
-
     CProSliderCtrl positionSlider;
     CSliderCtrl volumeSlider;
-    CExStatic captions[kCaptionCount];  // 225, 226, 227, 228, 216, 217
-    CImageButton buttons[kButtonCount]; // 219, 232, 220, 221, 222, 223, 224, 218, 233, 234
-    CExStatic splitStatics[4];          // one, four, nine, sixteen panes
-    CExStatic snapshotStatic;
-    CExStatic cutAviStatic;
-    CExStatic soundStatic;
 
     // Called after each information frame the panel took (tests make the
     // panel slow with it).
@@ -251,6 +251,8 @@ private:
     // The plan's records, paths and times in the slots.
     void TakeSlots(const OpenPlan& plan);
     bool OpenChannelFiles();
+    // The page's window that slot's channel is drawn into (null: none).
+    HWND PaneWindowOf(int slot) const;
     void PlayAll();
     // StopAll's work but the rate label.
     void CloseGroup();
@@ -287,7 +289,21 @@ private:
     static const UINT_PTR kNextFileTimer = 2;
     static const UINT kNextFileMs = 1000;
 
+    // The control bar.
+    CBrush brush;               // the panel's background
+    int bkScheme = 0;           // the colour scheme at start (1: dark)
+    int soundOn = 1;
+    WINDOWPLACEMENT sidePanelPlacement = {};  // the page's, while the side panels are hidden
+    RECT sidePanelRect = {};
+    CExStatic captions[kCaptionCount];  // 225, 226, 227, 228, 216, 217
+    CImageButton buttons[kButtonCount]; // 219, 232, 220, 221, 222, 223, 224, 218, 233, 234
+    CExStatic splitStatics[4];          // one, four, nine, sixteen panes
+    CExStatic snapshotStatic;
+    CExStatic cutAviStatic;
+    CExStatic soundStatic;
+
     CFont m_timeFont;
+    LanguageHolder* m_language = nullptr;
 
     // The time label follows the frames of this report group.
     bool m_frameTimeShown = false;

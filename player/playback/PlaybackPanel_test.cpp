@@ -2,6 +2,7 @@
 // the engine table: what they open, in which order, and what happens to
 // reports that come late.
 #include "playback/DlgPlayBack.h"
+#include "testing/PlaybackStateSeam.h"
 
 #include "AppSettings.h"
 #include "app/PanelWiring.h"
@@ -115,7 +116,7 @@ protected:
 
     void PlayIndex(int index)
     {
-        panel->currentIndex = index;
+        panel->ChooseRecord(index);
         page->PlaySelectedFile();
     }
 
@@ -143,14 +144,14 @@ TEST_F(PlaybackPanelTest, ADoubleClickedRecordOpensAndPlaysItsGroup)
     const std::vector<std::string> want = {PathOf(0), PathOf(1), PathOf(2), PathOf(3)};
     EXPECT_EQ(OpenedPaths(), want);
     EXPECT_EQ(Count("Play"), 4);
-    EXPECT_NE(panel->decoder, nullptr);
-    EXPECT_EQ(panel->playState, kPlaying);
+    EXPECT_NE(panel->State().decoder, nullptr);
+    EXPECT_EQ(panel->State().playState, kPlaying);
     EXPECT_EQ(page->paneCount, 4);  // four channels in the folder
     EXPECT_EQ(panel->positionSlider.RangeMax(), 3600000);
     EXPECT_EQ(g_Settings.totalTimeText, " / 01:00");
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(panel->channelNumber[k], k + 1);
-        EXPECT_EQ(panel->paneWindow[k], page->panes[k].VideoWindow());
+        EXPECT_EQ(panel->State().channelNumber[k], k + 1);
+        EXPECT_EQ(Fake().drawnInto[k], page->panes[k].VideoWindow());
     }
     EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"1X");
     // The selected pane's file in the stream-information box.
@@ -183,7 +184,7 @@ TEST_F(PlaybackPanelTest, ShortRecordsAreSkippedInOneGoToTheNextLongOne)
     PlayIndex(0);
     EXPECT_EQ(OpenedPaths(), std::vector<std::string>{PathOf(2000)});
     EXPECT_EQ(Count("CreateDecoder"), 1);
-    EXPECT_EQ(panel->currentIndex, 2000);
+    EXPECT_EQ(panel->State().currentIndex, 2000);
 
     // Nothing long behind the choice: nothing opens, what played goes on.
     fake_engine::Reset();
@@ -196,12 +197,12 @@ TEST_F(PlaybackPanelTest, ShortRecordsAreSkippedInOneGoToTheNextLongOne)
 TEST_F(PlaybackPanelTest, APreviousOrNextStepIsAppliedBeforeTheBoundsTest)
 {
     TwoGroups();
-    panel->savedIndex = 5;
-    panel->restoreIndex = 1;
+    PlaybackStateSeam::Of(*panel).savedIndex = 5;
+    PlaybackStateSeam::Of(*panel).restoreIndex = 1;
     PlayIndex(99);  // a stale index outside the list
-    EXPECT_EQ(panel->currentIndex, 5);
+    EXPECT_EQ(panel->State().currentIndex, 5);
     EXPECT_EQ(OpenedPaths(), (std::vector<std::string>{PathOf(4), PathOf(5), PathOf(6), PathOf(7)}));
-    EXPECT_EQ(panel->restoreIndex, 0);
+    EXPECT_EQ(panel->State().restoreIndex, 0);
 }
 
 TEST_F(PlaybackPanelTest, TheRecordBeingOpenedIsTheOneCheckedAndLaidOut)
@@ -237,8 +238,8 @@ TEST_F(PlaybackPanelTest, ANullEngineHandleOpensNothing)
     PlayIndex(0);
     EXPECT_EQ(Count("OpenFile"), 0);
     EXPECT_EQ(Count("Play"), 0);
-    EXPECT_EQ(panel->decoder, nullptr);
-    EXPECT_NE(panel->playState, kPlaying);
+    EXPECT_EQ(panel->State().decoder, nullptr);
+    EXPECT_NE(panel->State().playState, kPlaying);
 }
 
 TEST_F(PlaybackPanelTest, AChannelThatFailsToOpenIsDroppedAndNoneOpenStops)
@@ -247,8 +248,8 @@ TEST_F(PlaybackPanelTest, AChannelThatFailsToOpenIsDroppedAndNoneOpenStops)
     Fake().failingPaths = {PathOf(1)};
     PlayIndex(0);
     EXPECT_EQ(Count("Play"), 3);
-    EXPECT_EQ(panel->channelNumber[1], -1);
-    EXPECT_EQ(panel->channelFound[1], 0);
+    EXPECT_EQ(panel->State().channelNumber[1], -1);
+    EXPECT_EQ(panel->State().channelFound[1], 0);
 
     panel->StopAll();
     fake_engine::Reset();
@@ -256,7 +257,7 @@ TEST_F(PlaybackPanelTest, AChannelThatFailsToOpenIsDroppedAndNoneOpenStops)
     PlayIndex(4);
     EXPECT_EQ(Count("Play"), 0);
     EXPECT_EQ(Count("EraseDecoder"), 1);
-    EXPECT_EQ(panel->decoder, nullptr);
+    EXPECT_EQ(panel->State().decoder, nullptr);
 }
 
 TEST_F(PlaybackPanelTest, AReportQueuedBeforeAStopIsDropped)
@@ -273,7 +274,7 @@ TEST_F(PlaybackPanelTest, AReportQueuedBeforeAStopIsDropped)
     EXPECT_FALSE(panel->reports.frames.Waiting());
     wintest::Pump(300);
     EXPECT_EQ(Count("CreateDecoder"), 1);  // no next recording
-    EXPECT_EQ(panel->decoder, nullptr);
+    EXPECT_EQ(panel->State().decoder, nullptr);
 
     // An end posted for one group and queued across the next open does not
     // touch the new group.
@@ -282,7 +283,7 @@ TEST_F(PlaybackPanelTest, AReportQueuedBeforeAStopIsDropped)
     fake_engine::ReportEnd(1);
     PlayIndex(4);
     wintest::Pump(300);
-    EXPECT_EQ(panel->channelFound[1], 1);
+    EXPECT_EQ(panel->State().channelFound[1], 1);
     EXPECT_EQ(Count("SetSynChannel"), 0);
 
     // An end that comes with nothing open does nothing.
@@ -306,7 +307,7 @@ TEST_F(PlaybackPanelTest, WhenChannelsEndTheOneThatEndsLastLeadsThenTheNextGroup
     wintest::Pump(100);
     ASSERT_EQ(Count("SetSynChannel"), 1);
     EXPECT_EQ(fake_engine::Last("SetSynChannel").a, 1);
-    EXPECT_EQ(panel->groupEnd[2], 10);
+    EXPECT_EQ(panel->State().groupEnd[2], 10);
     EXPECT_EQ(g_Settings.totalTimeText, " / 01:10");
 
     // The last one: the next group.
@@ -314,7 +315,7 @@ TEST_F(PlaybackPanelTest, WhenChannelsEndTheOneThatEndsLastLeadsThenTheNextGroup
     wintest::Pump(100);
     EXPECT_EQ(Count("CreateDecoder"), 2);
     EXPECT_EQ(OpenedPaths().back(), PathOf(3));
-    EXPECT_EQ(panel->savedIndex, 2);
+    EXPECT_EQ(panel->State().savedIndex, 2);
 }
 
 namespace {
@@ -364,7 +365,7 @@ TEST_F(PlaybackPanelTest, MovingOnToTheNextGroupShowsNoStopAndStopPutsTheSliderB
     for (int k = 0; k < 4; ++k)
         fake_engine::ReportEnd(k);
     wintest::Pump(100);
-    EXPECT_EQ(panel->decoder, nullptr);
+    EXPECT_EQ(panel->State().decoder, nullptr);
     EXPECT_EQ(CString::WindowText(rate), L"STOP");
 }
 
@@ -381,12 +382,12 @@ TEST_F(PlaybackPanelTest, AFileWithNeitherAnAnsiNameNorAShortNameIsToldAndNotOpe
     g_Settings.language = &holder;
     ASSERT_FALSE(CurrentText(IDS_PATH_NO_SHORT_NAME).empty());
     wintest::MessageBoxCloser boxes;
-    panel->currentIndex = 0;
+    panel->ChooseRecord(0);
     panel->OpenSelection();
     EXPECT_EQ(boxes.Texts(), std::vector<std::wstring>{unreachable + L" " + CurrentText(IDS_PATH_NO_SHORT_NAME)});
     // The channel that can be reached plays; the other is not handed over.
     EXPECT_EQ(OpenedPaths(), std::vector<std::string>{PathOf(1)});
-    EXPECT_EQ(panel->channelNumber[0], -1);
+    EXPECT_EQ(panel->State().channelNumber[0], -1);
     g_Settings.language = before;
 }
 
@@ -409,13 +410,13 @@ TEST_F(PlaybackPanelTest, ReportsAreCheckedAgainstTheListAsItIsNow)
     std::vector<FileRecord> before = {Rec(1, 70000, 70100), Rec(2, 70000, 70100), Rec(3, 70000, 70100)};
     list.allRecords.insert(list.allRecords.begin(), before.begin(), before.end());
     SendMessageW(panel->m_hWnd, WM_CHANNEL_END, 0, group);
-    EXPECT_EQ(panel->channelIndex[1], 4);
-    EXPECT_EQ(panel->groupStart[0], 8);
+    EXPECT_EQ(panel->State().channelIndex[1], 4);
+    EXPECT_EQ(panel->State().groupStart[0], 8);
 
     // Searched again without the group: it stops.
     list.allRecords.clear();
     SendMessageW(panel->m_hWnd, WM_CHANNEL_END, 1, group);
-    EXPECT_EQ(panel->decoder, nullptr);
+    EXPECT_EQ(panel->State().decoder, nullptr);
     EXPECT_EQ(Count("CreateDecoder"), 1);
 }
 
@@ -465,7 +466,7 @@ TEST_F(PlaybackPanelTest, EachPaneKeepsItsOwnRecordTimes)
     list.allRecords.push_back(Rec(1, 83000, 83100, true, L"100", 83000, 83000));
     list.allRecords.push_back(Rec(2, 83010, 83110, true, L"100", 83010, 83010));
     PlayIndex(0);
-    EXPECT_EQ(panel->groupStart[2], 0);
+    EXPECT_EQ(panel->State().groupStart[2], 0);
     // Each pane's cut to AVI reads the range from its own recording.
     AviSource source;
     ASSERT_TRUE(page->panes[1].CutSource(source));
@@ -529,13 +530,13 @@ TEST_F(PlaybackPanelTest, PreviousAndNextStepOverTheGroup)
     PlayIndex(5);
     panel->PreviousFile();
     EXPECT_EQ(OpenedPaths().back(), PathOf(3));
-    EXPECT_EQ(panel->savedIndex, 3);
+    EXPECT_EQ(panel->State().savedIndex, 3);
     panel->NextFile();
-    EXPECT_EQ(panel->currentIndex, 4);
+    EXPECT_EQ(panel->State().currentIndex, 4);
     EXPECT_EQ(OpenedPaths().back(), PathOf(7));
     // After the last group nothing is left: stopped.
     panel->NextFile();
-    EXPECT_EQ(panel->decoder, nullptr);
+    EXPECT_EQ(panel->State().decoder, nullptr);
     EXPECT_EQ(Count("CreateDecoder"), 3);
 }
 
@@ -548,13 +549,13 @@ TEST_F(PlaybackPanelTest, SeekAndStep)
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].name, "SetPlayTime");
     EXPECT_EQ(Fake().calls[Fake().calls.size() - 2].a, 12345);
     EXPECT_EQ(Fake().calls.back().name, "PlayOneByOne");
-    EXPECT_EQ(panel->playState, kPausedOrStepped);
+    EXPECT_EQ(panel->State().playState, kPausedOrStepped);
 
     NMHDR release = {panel->positionSlider.m_hWnd, IDC_POSITION_SLIDER, UINT(NM_RELEASEDCAPTURE)};
     panel->positionSlider.dragging = 1;
     SendMessageW(panel->m_hWnd, WM_NOTIFY, IDC_POSITION_SLIDER, reinterpret_cast<LPARAM>(&release));
     EXPECT_EQ(panel->positionSlider.dragging, 0);
-    EXPECT_EQ(panel->playState, kPlaying);
+    EXPECT_EQ(panel->State().playState, kPlaying);
     EXPECT_EQ(Count("SetPlayTime"), 2);
 
     // Timer 1 follows the engine's position.
@@ -684,19 +685,19 @@ TEST_F(PlaybackPanelTest, ReportsMadeBeforeASeekAreDroppedByTheirGroupNumber)
     ReleaseSliderAt(panel, 5000);
     EXPECT_NE(panel->reports.Current(), opened);
     wintest::Pump(200);
-    EXPECT_EQ(panel->channelFound[0], 1) << "an end from before the seek was taken";
+    EXPECT_EQ(panel->State().channelFound[0], 1) << "an end from before the seek was taken";
     EXPECT_EQ(Count("SetSynChannel"), 0);
     // One made after it is taken.
     fake_engine::ReportEnd(0);
     wintest::Pump(200);
-    EXPECT_EQ(panel->channelFound[0], 0);
+    EXPECT_EQ(panel->State().channelFound[0], 0);
     EXPECT_EQ(Count("SetSynChannel"), 1);
     // Turning backwards: the forward ends before it are no ends.
     fake_engine::ReportEnd(1);
     panel->Rewind();
     panel->Faster();
     wintest::Pump(200);
-    EXPECT_EQ(panel->channelFound[1], 1);
+    EXPECT_EQ(panel->State().channelFound[1], 1);
 }
 
 // A turn of direction takes the reports' new number with the engine paused,
@@ -719,7 +720,7 @@ TEST_F(PlaybackPanelTest, AnEndReportedAsTheEngineTurnsBelongsToTheNewDirection)
     EXPECT_EQ(Fake().calls.back().a, 0);
     wintest::Pump(200);
     EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"-2X") << "was " << Ansi(before);
-    EXPECT_EQ(panel->channelFound[2], 1) << "a forward end taken for one backwards";
+    EXPECT_EQ(panel->State().channelFound[2], 1) << "a forward end taken for one backwards";
     EXPECT_EQ(Count("SetSynChannel"), 0);
 
     // Forwards again, and back with every channel at its start at once.
@@ -735,7 +736,7 @@ TEST_F(PlaybackPanelTest, AnEndReportedAsTheEngineTurnsBelongsToTheNewDirection)
     EXPECT_TRUE(wintest::PumpUntil(
         [&] { return CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)) == L"PAUSE"; }, 2000))
         << "the ends as the engine turned were dropped";
-    EXPECT_EQ(panel->reverse, 0);
+    EXPECT_EQ(panel->State().reverse, 0);
     EXPECT_EQ(fake_engine::Last("SetPlayTime").a, 0);
     EXPECT_EQ(fake_engine::Last("SetPlayRate").b, 0);
 }
@@ -756,7 +757,7 @@ TEST_F(PlaybackPanelTest, ReversePlayHeldAtTheStartLeadsWithAnOpenPlayingChannel
         fake_engine::ReportEnd(k);
     wintest::Pump(200);
     EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"PAUSE");
-    EXPECT_EQ(panel->reverse, 0);
+    EXPECT_EQ(panel->State().reverse, 0);
     ASSERT_EQ(Count("SetSynChannel"), 1);
     EXPECT_EQ(fake_engine::Last("SetSynChannel").a, 0);
     EXPECT_EQ(Count("SetInfoFrameCallBack"), 1);
@@ -765,8 +766,8 @@ TEST_F(PlaybackPanelTest, ReversePlayHeldAtTheStartLeadsWithAnOpenPlayingChannel
     // The other channels' ends on the way back came after: none counts.
     EXPECT_EQ(Count("SetSynChannel"), 1);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(panel->channelFound[k], 1) << k;
-    EXPECT_EQ(panel->resyncPosition, 1);
+        EXPECT_EQ(panel->State().channelFound[k], 1) << k;
+    EXPECT_EQ(panel->State().resyncPosition, 1);
 
     panel->Play();
     EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"1X");
@@ -791,7 +792,7 @@ TEST_F(PlaybackPanelTest, TheSliderAndTheTotalSpanTheWholeGroup)
     PlayIndex(0);
     EXPECT_EQ(panel->positionSlider.RangeMax(), 50000);
     EXPECT_EQ(g_Settings.totalTimeText, " / 00:50");
-    ASSERT_EQ(panel->channelPath[2], list.allRecords[3].path);
+    ASSERT_EQ(panel->State().channelPath[2], list.allRecords[3].path);
     // Channel 1 ends at 30 s: channel 3, ending last, leads; the span stays.
     Fake().playTimeMs = 30000;
     fake_engine::ReportEnd(0);
@@ -806,7 +807,7 @@ TEST_F(PlaybackPanelTest, TheSliderAndTheTotalSpanTheWholeGroup)
     EXPECT_EQ(fake_engine::Last("Play").a, 0);
     EXPECT_EQ(fake_engine::Last("SetPlayTime").a, 10000);
     EXPECT_EQ(fake_engine::Last("SetSynChannel").a, 0);
-    EXPECT_EQ(panel->channelFound[0], 1);
+    EXPECT_EQ(panel->State().channelFound[0], 1);
 
     // The first channel's file holds 20 s of a minute its name promises.
     panel->StopAll();
@@ -825,5 +826,5 @@ TEST_F(PlaybackPanelTest, TheSliderAndTheTotalSpanTheWholeGroup)
     const int before = Count("Play");
     ReleaseSliderAt(panel, 45000);
     EXPECT_EQ(Count("Play"), before);
-    EXPECT_EQ(panel->channelFound[0], 0);
+    EXPECT_EQ(panel->State().channelFound[0], 0);
 }

@@ -1,8 +1,10 @@
 // What the playback control knows of the group it plays: the record chosen
 // and the one to go back to, each channel slot's file and whether it plays,
 // the engine handle, the rate, the group's times and its total. The
-// control (CDlgPlayBkCtrl) is this state and its only writer; the list, the
-// page and the panes read it through a const view. The decisions over it
+// control (CDlgPlayBkCtrl) holds this state privately and is its only
+// writer; the list, the page and the panes read it through State(). Test
+// fixtures that stand in for the engine reach it through PlaybackStateSeam
+// (testing/PlaybackStateSeam.h). The decisions over it
 // are plain functions (GroupOpening.h, PlaybackSteps.h, PlayRates.h).
 //
 // The rate state (paused, rateExponent, reverse, playState,
@@ -19,8 +21,6 @@
 #include <string>
 #include <vector>
 
-class LanguageHolder;
-
 struct PlaybackState : RateState {
     static const int kSlots = kChannelSlots;
 
@@ -30,7 +30,6 @@ struct PlaybackState : RateState {
             i = -1;
     }
 
-    LanguageHolder* language = nullptr;  // set by the page before the window is made
     int currentIndex = 0;       // the record to open, in the list's shown records
     int channelNumber[kSlots] = {};
     int groupStart[3] = {};     // hour, minute, second
@@ -38,12 +37,10 @@ struct PlaybackState : RateState {
     std::wstring channelPath[kSlots];
     int channelIndex[kSlots];   // -1: none
     int channelFound[kSlots] = {};  // 1: the slot's file is open or about to be
-    HWND paneWindow[kSlots] = {};
     int highlightRows = 0;
     void* decoder = nullptr;    // the engine handle; null: nothing open
     int restoreIndex = 0;       // 1: the next open takes savedIndex
     int savedIndex = 0;
-    const std::vector<FileRecord>* records = nullptr;
     FileInfo fileInfo = {};
     // The group as it plays: each slot's place on the group's time, the
     // slots that ended, the one that leads, the slider's span.

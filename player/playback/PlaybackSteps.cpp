@@ -42,19 +42,14 @@ void Lead(StepList& list, int slot)
 }
 
 // The group closes and record `index` opens; with none there, all stops.
-void MoveToGroupAt(StepList& list, const PlaybackState& s, int index)
+void MoveToGroupAt(StepList& list, const std::vector<FileRecord>& records, int index)
 {
-    if (index < 0 || !s.records || static_cast<size_t>(index) >= s.records->size()) {
+    if (index < 0 || static_cast<size_t>(index) >= records.size()) {
         Add(list, PlaybackStep::StopAll);
         return;
     }
     Add(list, PlaybackStep::CloseForAnother);
     Add(list, PlaybackStep::OpenGroupAt, index);
-}
-
-bool HasRecords(const PlaybackState& s)
-{
-    return s.records && !s.records->empty();
 }
 
 }  // namespace
@@ -149,23 +144,23 @@ StepList CloseSteps(const PlaybackState& s)
     return list;
 }
 
-StepList PreviousSteps(const PlaybackState& s)
+StepList PreviousSteps(const PlaybackState& s, const std::vector<FileRecord>& records)
 {
     StepList list = Begin(s);
-    if (!HasRecords(s))
+    if (records.empty())
         return list;
     int a = s.savedIndex;
     for (int i : s.channelIndex)
         if (i != -1 && i < a)
             a = i;
-    MoveToGroupAt(list, s, a - 1);
+    MoveToGroupAt(list, records, a - 1);
     return list;
 }
 
-StepList NextSteps(const PlaybackState& s)
+StepList NextSteps(const PlaybackState& s, const std::vector<FileRecord>& records)
 {
     StepList list = Begin(s);
-    if (!HasRecords(s))
+    if (records.empty())
         return list;
     int a = s.savedIndex;
     char trace[160];
@@ -180,7 +175,7 @@ StepList NextSteps(const PlaybackState& s)
     PlaybackStep traced = Step(PlaybackStep::Trace);
     traced.text = line;
     list.steps.push_back(traced);
-    MoveToGroupAt(list, s, a + 1);
+    MoveToGroupAt(list, records, a + 1);
     if (list.steps.back().op == PlaybackStep::OpenGroupAt)
         Add(list, PlaybackStep::NextFileTimer);
     return list;

@@ -78,7 +78,8 @@ StepList EndBackwardSteps(const PlaybackState& s, int slot);
 StepList CloseSteps(const PlaybackState& s);
 
 // The recording before the group's first one, or after its last one (of
-// the records and `savedIndex`): the group closes and that one opens; with
+// the group's records in `records`, the list's shown records, and
+// `savedIndex`): the group closes and that one opens; with
 // none, everything stops. Nothing without records.
-StepList PreviousSteps(const PlaybackState& s);
-StepList NextSteps(const PlaybackState& s);
+StepList PreviousSteps(const PlaybackState& s, const std::vector<FileRecord>& records);
+StepList NextSteps(const PlaybackState& s, const std::vector<FileRecord>& records);

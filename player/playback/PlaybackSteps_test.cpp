@@ -161,7 +161,6 @@ TEST(PlaybackSteps, CloseAndMoveOn)
 {
     std::vector<FileRecord> records(6);
     PlaybackState group = Playing({{0, 60}, {0, 60}});
-    group.records = &records;
     group.channelIndex[0] = 3;
     group.channelIndex[1] = 4;
     group.savedIndex = 3;
@@ -171,8 +170,7 @@ TEST(PlaybackSteps, CloseAndMoveOn)
     first.savedIndex = 0;
     PlaybackState last = group;
     last.channelIndex[1] = 5;
-    PlaybackState none = group;
-    none.records = nullptr;
+    const std::vector<FileRecord> none;
     PlaybackState closed = group;
     closed.decoder = nullptr;
 
@@ -194,16 +192,16 @@ TEST(PlaybackSteps, CloseAndMoveOn)
         StepList list;
         std::vector<PlaybackStep> steps;
     } cases[] = {
-        {"previous: before the group's first record", PreviousSteps(group),
+        {"previous: before the group's first record", PreviousSteps(group, records),
          {S(Op::CloseForAnother), S(Op::OpenGroupAt, 2)}},
-        {"previous at the first record: stopped", PreviousSteps(first), {S(Op::StopAll)}},
-        {"previous without records: nothing", PreviousSteps(none), {}},
-        {"next: after the group's last record", NextSteps(group),
+        {"previous at the first record: stopped", PreviousSteps(first, records), {S(Op::StopAll)}},
+        {"previous without records: nothing", PreviousSteps(group, none), {}},
+        {"next: after the group's last record", NextSteps(group, records),
          {trace("nTemp:3 ; 3 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; "), S(Op::CloseForAnother), S(Op::OpenGroupAt, 5),
           S(Op::NextFileTimer)}},
-        {"next at the last record: stopped", NextSteps(last),
+        {"next at the last record: stopped", NextSteps(last, records),
          {trace("nTemp:3 ; 3 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; "), S(Op::StopAll)}},
-        {"next without records: nothing", NextSteps(none), {}},
+        {"next without records: nothing", NextSteps(group, none), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.list.steps, c.steps) << c.what;

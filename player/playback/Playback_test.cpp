@@ -169,9 +169,9 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysItsGroupUntilStop)
 
     // Channel 2 of the first group is the second row.
     DoubleClickRow(list, 1);
-    ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().decoder != nullptr; }, 5000));
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(panel.channelPath[k], paths[size_t(k)]) << k;
+        EXPECT_EQ(panel.State().channelPath[k], paths[size_t(k)]) << k;
     auto fourPictures = [&] {
         for (int k = 0; k < 4; ++k)
             if (!ShowsColour(page.panes[k].VideoWindow(), fixture::ChannelColour(k + 1)))
@@ -185,18 +185,18 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysItsGroupUntilStop)
 
     // The slider spans the group, in milliseconds: its 10 s.
     EXPECT_EQ(panel.positionSlider.RangeMax(), 10000);
-    EXPECT_GT(panel.fileInfo.durationMs, 9000u);
-    EXPECT_LE(panel.fileInfo.durationMs, 10000u);
+    EXPECT_GT(panel.State().fileInfo.durationMs, 9000u);
+    EXPECT_LE(panel.State().fileInfo.durationMs, 10000u);
 
     // Right: faster. The engine's first fast step takes a frame every
     // 31 ms in place of 40, and the label says so: 1.3X. Loosely: the
     // machine is shared.
     const HWND keys = panel.m_hWnd;
-    const double normal = MeasuredRate(panel.decoder, 1200);
+    const double normal = MeasuredRate(panel.State().decoder, 1200);
     Key(keys, VK_RIGHT);
     EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), L"1.3X");
     Pump(300);
-    const double fast = MeasuredRate(panel.decoder, 1500);
+    const double fast = MeasuredRate(panel.State().decoder, 1500);
     EXPECT_GT(normal, 0.5);
     EXPECT_GT(fast, 1.15 * normal) << "normal " << normal << ", fast " << fast;
 
@@ -204,24 +204,24 @@ TEST_F(PlaybackTest, ADoubleClickedRowPlaysItsGroupUntilStop)
     Key(keys, VK_SPACE);
     EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), L"PAUSE");
     Pump(200);
-    const int pausedAt = PlayTime(panel.decoder);
+    const int pausedAt = PlayTime(panel.State().decoder);
     Pump(800);
-    EXPECT_LE(PlayTime(panel.decoder) - pausedAt, 80);
+    EXPECT_LE(PlayTime(panel.State().decoder) - pausedAt, 80);
     Key(keys, VK_SPACE);
     EXPECT_EQ(CString::WindowText(panel.GetDlgItem(IDC_RATE_LABEL)), L"1X");
 
     // At the end of the group the next one opens by itself.
-    ASSERT_TRUE(PumpUntil([&] { return panel.channelPath[0] == paths[4]; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().channelPath[0] == paths[4]; }, 20000));
     EXPECT_TRUE(PumpUntil(fourPictures, 5000)) << PaneColours(page);
 
     // STOP: after two seconds nothing plays and no report is left over.
     SendMessageW(panel.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_STOP, BN_CLICKED),
                  reinterpret_cast<LPARAM>(panel.GetDlgItem(IDC_STOP)));
     Pump(2000);
-    EXPECT_EQ(panel.decoder, nullptr);
+    EXPECT_EQ(panel.State().decoder, nullptr);
     EXPECT_EQ(PendingBlockCount(), blocksBefore);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_TRUE(panel.channelPath[k].empty());
+        EXPECT_TRUE(panel.State().channelPath[k].empty());
         EXPECT_TRUE(ShowsColour(page.panes[k].VideoWindow(), VideoBackground(g_Settings.bkColor)))
             << k << PaneColours(page);
     }
@@ -243,7 +243,7 @@ void PlaybackTest::ReverseHoldsAtTheStartAndPlayGoesOnForwards()
     CDlgPlayBack& page = dlg->playbackPage;
     CDlgPlayBkCtrl& panel = page.controlPanel;
     DoubleClickRow(list, 0);
-    ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr && PlayTime(panel.decoder) > 2500; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().decoder != nullptr && PlayTime(panel.State().decoder) > 2500; }, 10000));
 
     // -2X from about 2.5 s: the start is reached within two seconds, over
     // the I-frame at 1 s.
@@ -254,7 +254,7 @@ void PlaybackTest::ReverseHoldsAtTheStartAndPlayGoesOnForwards()
         [&] {
             if (RateLabel(panel) == L"PAUSE")
                 return true;
-            const int ms = PlayTime(panel.decoder);
+            const int ms = PlayTime(panel.State().decoder);
             if (back.empty() || back.back() != ms)
                 back.push_back(ms);
             return false;
@@ -268,24 +268,24 @@ void PlaybackTest::ReverseHoldsAtTheStartAndPlayGoesOnForwards()
     // Held there: the same group, its first pictures, and no move for good.
     Pump(2500);
     EXPECT_EQ(RateLabel(panel), L"PAUSE");
-    ASSERT_NE(panel.decoder, nullptr);
+    ASSERT_NE(panel.State().decoder, nullptr);
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(panel.channelPath[k], paths[size_t(k)]) << k;
-    const int held = PlayTime(panel.decoder);
+        EXPECT_EQ(panel.State().channelPath[k], paths[size_t(k)]) << k;
+    const int held = PlayTime(panel.State().decoder);
     EXPECT_LT(held, 300);
     for (int k = 0; k < 4; ++k)
         EXPECT_TRUE(ShowsColour(page.panes[k].VideoWindow(), fixture::ChannelColour(k + 1))) << k << PaneColours(page);
     Pump(800);
-    EXPECT_LE(PlayTime(panel.decoder) - held, 80);
+    EXPECT_LE(PlayTime(panel.State().decoder) - held, 80);
     wintest::ScreenCapture(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))
         .SaveBmp("player_reverse_at_start.bmp");
 
     // PLAY: forwards at 1X from there.
     Click(panel, IDC_PLAY);
     EXPECT_EQ(RateLabel(panel), L"1X");
-    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.decoder) > held + 1500; }, 5000))
-        << "from " << held << " to " << PlayTime(panel.decoder);
-    EXPECT_EQ(panel.channelPath[0], paths[0]);
+    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.State().decoder) > held + 1500; }, 5000))
+        << "from " << held << " to " << PlayTime(panel.State().decoder);
+    EXPECT_EQ(panel.State().channelPath[0], paths[0]);
 }
 
 TEST_F(PlaybackTest, ReversePlayStopsPausedAtTheStartOfTheGroupAndPlayGoesOnForwards)
@@ -371,7 +371,7 @@ TEST_F(PlaybackTest, TheHighlightedRowsAreThoseOfThePlayingGroupWhateverRefillsT
     const std::vector<std::wstring> first(paths.begin(), paths.begin() + 4);
     const std::vector<std::wstring> none;
     DoubleClickRow(list, 0);
-    ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().decoder != nullptr; }, 5000));
     Pump(300);
     EXPECT_EQ(HighlightedPaths(*dlg), first) << Names(HighlightedPaths(*dlg));
 
@@ -413,7 +413,7 @@ TEST_F(PlaybackTest, TheHighlightedRowsAreThoseOfThePlayingGroupWhateverRefillsT
 
     // The next group: its rows alone.
     Click(panel, IDC_NEXT_FILE);
-    ASSERT_TRUE(PumpUntil([&] { return panel.channelPath[0] == paths[4]; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().channelPath[0] == paths[4]; }, 5000));
     Pump(300);
     EXPECT_EQ(HighlightedPaths(*dlg), std::vector<std::wstring>(paths.begin() + 4, paths.end()))
         << Names(HighlightedPaths(*dlg));
@@ -452,7 +452,7 @@ TEST_F(NonAnsiFolderPlaybackTest, ItsRecordingsPlayTheirSnapshotsAreSavedAndTheN
     CDlgPlayBack& page = dlg->playbackPage;
     CDlgPlayBkCtrl& panel = page.controlPanel;
     DoubleClickRow(list, 0);
-    ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr; }, 5000)) << "nothing opened";
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().decoder != nullptr; }, 5000)) << "nothing opened";
     auto fourPictures = [&] {
         for (int k = 0; k < 4; ++k)
             if (!ShowsColour(page.panes[k].VideoWindow(), fixture::ChannelColour(k + 1)))
@@ -460,7 +460,7 @@ TEST_F(NonAnsiFolderPlaybackTest, ItsRecordingsPlayTheirSnapshotsAreSavedAndTheN
         return true;
     };
     EXPECT_TRUE(PumpUntil(fourPictures, 5000)) << PaneColours(page);
-    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.decoder) > 1000; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.State().decoder) > 1000; }, 5000));
     wintest::ScreenCapture(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN))
         .SaveBmp("player_non_ansi_folder.bmp");
 
@@ -510,9 +510,9 @@ protected:
     CDlgPlayBkCtrl& Panel() { return dlg->playbackPage.controlPanel; }
     void PlayRow(int row)
     {
-        Panel().currentIndex = row;
+        Panel().ChooseRecord(row);
         dlg->playbackPage.PlaySelectedFile();
-        ASSERT_NE(Panel().decoder, nullptr);
+        ASSERT_NE(Panel().State().decoder, nullptr);
     }
     int SliderMs() { return Panel().positionSlider.GetPos(); }
     // The panel took an information frame since `lat` was its last one.
@@ -526,18 +526,18 @@ TEST_F(GroupTimePlaybackTest, InformationReachesThePanelAfterReversePlayToTheSta
 {
     CDlgPlayBkCtrl& panel = Panel();
     PlayRow(0);
-    ASSERT_TRUE(PumpUntil([&] { return PlayTime(panel.decoder) > 2500; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return PlayTime(panel.State().decoder) > 2500; }, 10000));
     Click(panel, IDC_REWIND);
     ASSERT_TRUE(PumpUntil([&] { return RateLabel(panel) == L"PAUSE"; }, 8000));
     Pump(1500);
     ASSERT_EQ(RateLabel(panel), L"PAUSE");
-    EXPECT_LT(PlayTime(panel.decoder), 300);
+    EXPECT_LT(PlayTime(panel.State().decoder), 300);
     const double held = dlg->vehicle.state.previousLat;
     Click(panel, IDC_PLAY);
     const DWORD played = GetTickCount();
     EXPECT_TRUE(PumpUntil([&] { return FrameSince(held); }, 1000)) << "no information frame within 1 s of PLAY";
     // Forwards from the start, not from where backward play turned.
-    EXPECT_LT(PlayTime(panel.decoder), 1500) << GetTickCount() - played << " ms after PLAY";
+    EXPECT_LT(PlayTime(panel.State().decoder), 1500) << GetTickCount() - played << " ms after PLAY";
     // And they go on coming.
     for (int i = 0; i < 3; ++i) {
         const double now = dlg->vehicle.state.previousLat;
@@ -550,13 +550,13 @@ TEST_F(GroupTimePlaybackTest, TheTimeOfAGroupWithALateChannelNeverGoesBack)
 {
     CDlgPlayBkCtrl& panel = Panel();
     PlayRow(4);
-    ASSERT_EQ(panel.channelPath[2], paths[6]);
+    ASSERT_EQ(panel.State().channelPath[2], paths[6]);
     EXPECT_EQ(panel.positionSlider.RangeMax(), 10000);
     EXPECT_EQ(g_Settings.totalTimeText, " / 00:10");
     HWND label = panel.GetDlgItem(IDC_TIME_LABEL);
     int last = 0, lastLabel = 0, top = 0;
     const DWORD start = GetTickCount();
-    while (panel.decoder && panel.channelPath[2] == paths[6] && GetTickCount() - start < 15000) {
+    while (panel.State().decoder && panel.State().channelPath[2] == paths[6] && GetTickCount() - start < 15000) {
         Pump(50);
         wchar_t text[64] = {};
         GetWindowTextW(label, text, 64);
@@ -568,7 +568,7 @@ TEST_F(GroupTimePlaybackTest, TheTimeOfAGroupWithALateChannelNeverGoesBack)
         last = ms > last ? ms : last;
         lastLabel = seconds > lastLabel ? seconds : lastLabel;
         top = ms > top ? ms : top;
-        if (panel.decoder && PlayTime(panel.decoder) > 9000)
+        if (panel.State().decoder && PlayTime(panel.State().decoder) > 9000)
             break;
     }
     EXPECT_GE(top, 8000) << "the slider did not come near the group's end";
@@ -581,23 +581,23 @@ TEST_F(GroupTimePlaybackTest, ASeekReachesEveryPartOfAGroupWhoseFirstFileIsShort
     PlayRow(8);
     EXPECT_EQ(panel.positionSlider.RangeMax(), 10000);
     EXPECT_EQ(g_Settings.totalTimeText, " / 00:10");
-    ASSERT_EQ(panel.channelPath[0], paths[8]);
+    ASSERT_EQ(panel.State().channelPath[0], paths[8]);
     // Channel 1 ends after 5 s; a seek to three quarters goes there.
-    ASSERT_TRUE(PumpUntil([&] { return panel.channelFound[0] == 0; }, 10000)) << "channel 1 did not end";
+    ASSERT_TRUE(PumpUntil([&] { return panel.State().channelFound[0] == 0; }, 10000)) << "channel 1 did not end";
     panel.positionSlider.SetPos(7500, true);
     NMHDR release = {panel.positionSlider.m_hWnd, IDC_POSITION_SLIDER, UINT(NM_RELEASEDCAPTURE)};
     SendMessageW(panel.m_hWnd, WM_NOTIFY, IDC_POSITION_SLIDER, reinterpret_cast<LPARAM>(&release));
-    EXPECT_GE(PlayTime(panel.decoder), 7400);
+    EXPECT_GE(PlayTime(panel.State().decoder), 7400);
     EXPECT_TRUE(PumpUntil([&] { return SliderMs() >= 8200; }, 3000)) << SliderMs();
     // Back to 1 s: channel 1 plays again, and the time runs on from there.
     panel.positionSlider.SetPos(1000, true);
     SendMessageW(panel.m_hWnd, WM_NOTIFY, IDC_POSITION_SLIDER, reinterpret_cast<LPARAM>(&release));
-    EXPECT_EQ(panel.channelFound[0], 1);
-    const int from = PlayTime(panel.decoder);
+    EXPECT_EQ(panel.State().channelFound[0], 1);
+    const int from = PlayTime(panel.State().decoder);
     EXPECT_LE(from, 1300);
-    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.decoder) > from + 1000; }, 3000));
-    EXPECT_TRUE(PumpUntil([&] { return panel.channelFound[0] == 0; }, 5000)) << "channel 1 did not end again";
-    EXPECT_NE(panel.decoder, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return PlayTime(panel.State().decoder) > from + 1000; }, 3000));
+    EXPECT_TRUE(PumpUntil([&] { return panel.State().channelFound[0] == 0; }, 5000)) << "channel 1 did not end again";
+    EXPECT_NE(panel.State().decoder, nullptr);
 }
 
 // A group of channels 1-4 recorded 23:59:30-00:00:10, 40 s over midnight,
@@ -624,9 +624,9 @@ protected:
         CDlgPlayBack& page = dlg->playbackPage;
         CDlgPlayBkCtrl& panel = page.controlPanel;
         DoubleClickRow(list, 1);
-        ASSERT_TRUE(PumpUntil([&] { return panel.decoder != nullptr; }, 5000)) << "nothing plays";
+        ASSERT_TRUE(PumpUntil([&] { return panel.State().decoder != nullptr; }, 5000)) << "nothing plays";
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(panel.channelPath[k], paths[size_t(k)]) << k;
+            EXPECT_EQ(panel.State().channelPath[k], paths[size_t(k)]) << k;
         EXPECT_EQ(g_Settings.totalTimeText, " / 00:40");
         EXPECT_EQ(panel.positionSlider.RangeMax(), 40000);
         auto fourPictures = [&] {
@@ -646,7 +646,7 @@ protected:
             },
             8000))
             << "the time label reads " << CString::WindowText(label).ToUtf8();
-        EXPECT_EQ(panel.channelPath[0], paths[0]);
+        EXPECT_EQ(panel.State().channelPath[0], paths[0]);
     }
 };
 

@@ -227,10 +227,10 @@ TEST_F(FileListTest, TwentyFiveRecordingsInPagesOfEleven)
     // and handed to the playback page.
     Notify(NM_CLICK, 2);
     EXPECT_EQ(list->selectedPath, tree.Path(RecordingName(2, 80300, 80400)));  // record 13
-    EXPECT_EQ(dlg->playbackPage.controlPanel.currentIndex, 13);
+    EXPECT_EQ(dlg->playbackPage.controlPanel.State().currentIndex, 13);
     Notify(NM_DBLCLK, 2);
     EXPECT_EQ(fake_engine::Count("CreateDecoder"), 1);
-    EXPECT_EQ(dlg->playbackPage.controlPanel.channelPath[1], tree.Path(RecordingName(2, 80300, 80400)));
+    EXPECT_EQ(dlg->playbackPage.controlPanel.State().channelPath[1], tree.Path(RecordingName(2, 80300, 80400)));
     EXPECT_EQ(list->selectedRow, 2);
     Notify(NM_DBLCLK, 11);  // no such row
     Notify(NM_CLICK, -1);

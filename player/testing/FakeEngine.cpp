@@ -33,9 +33,10 @@ int WINAPI EraseDecoder(void*)
     Fake().open = false;
     return 0;
 }
-int WINAPI OpenFile(const char* path, HWND, int channel, void* h)
+int WINAPI OpenFile(const char* path, HWND window, int channel, void* h)
 {
     Log("OpenFile", channel, 0, path);
+    Fake().drawnInto[channel] = window;
     if (!h)
         return 0;  // as the engine answers a null handle
     return Fake().failingPaths.count(path) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "playback/EngineApi.h"
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ struct State {
     std::function<void(int pause)> onPause;
     std::function<void(int rate, int reverse)> onSetPlayRate;
     std::set<int> capturingChannels;     // CaptureBMP writes a file for these
+    std::map<int, HWND> drawnInto;       // the window OpenFile was given, by channel
 };
 
 State& Fake();

@@ -167,9 +167,9 @@ protected:
     // Plays the group of the list's record `index`, as a double-click does.
     void PlayRecord(int index)
     {
-        Panel().currentIndex = index;
+        Panel().ChooseRecord(index);
         dlg->playbackPage.PlaySelectedFile();
-        ASSERT_NE(Panel().decoder, nullptr) << "record " << index;
+        ASSERT_NE(Panel().State().decoder, nullptr) << "record " << index;
     }
     CDlgPlayBkCtrl& Panel() { return dlg->playbackPage.controlPanel; }
     std::wstring Gps(int id) { return CString::WindowText(dlg->gpsPanel.GetDlgItem(id)); }
@@ -177,8 +177,8 @@ protected:
     // The time label and the engine's play time agree within a second.
     bool TimeLabelFollowsThePlayTime()
     {
-        return Panel().decoder &&
-               std::abs(LabelSeconds(TimeLabel()) - PlayTime(Panel().decoder) / 1000) <= 1;
+        return Panel().State().decoder &&
+               std::abs(LabelSeconds(TimeLabel()) - PlayTime(Panel().State().decoder) / 1000) <= 1;
     }
     // The same after at most one more tick of the label's timer (a loaded
     // machine may hold a tick back).
@@ -186,7 +186,7 @@ protected:
     {
         EXPECT_TRUE(PumpUntil([&] { return TimeLabelFollowsThePlayTime(); }, 1600))
             << "label " << CString(TimeLabel()).ToAnsi() << ", played "
-            << (Panel().decoder ? PlayTime(Panel().decoder) : -1);
+            << (Panel().State().decoder ? PlayTime(Panel().State().decoder) : -1);
     }
     // The map pane as far as it lies on the screen (it reaches past its edge).
     wintest::ScreenCapture MapShot()
@@ -267,12 +267,12 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     bool southEast = false, afterGap = false, outlierShown = false;
     int timeChecks = 0, timeMisses = 0;
     const DWORD watched = GetTickCount();
-    while (Panel().decoder && PlayTime(Panel().decoder) < 9300) {
-        ASSERT_LT(GetTickCount() - watched, 90000u) << "the play time stays at " << PlayTime(Panel().decoder);
+    while (Panel().State().decoder && PlayTime(Panel().State().decoder) < 9300) {
+        ASSERT_LT(GetTickCount() - watched, 90000u) << "the play time stays at " << PlayTime(Panel().State().decoder);
         Pump(40);
-        if (!Panel().decoder)
+        if (!Panel().State().decoder)
             break;
-        const int ms = PlayTime(Panel().decoder);
+        const int ms = PlayTime(Panel().State().decoder);
         const std::wstring lat = Gps(IDC_GPS_LATITUDE), lon = Gps(IDC_GPS_LONGITUDE);
         if (StartsWith(lat, L"-22.54") && StartsWith(lon, L"130.00"))
             southEast = true;
@@ -292,7 +292,7 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     EXPECT_TRUE(afterGap) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
     EXPECT_GT(timeChecks, 50);
     EXPECT_LE(timeMisses, timeChecks / 10) << timeMisses << " of " << timeChecks;
-    ASSERT_NE(Panel().decoder, nullptr) << "the recording ended before the test looked";
+    ASSERT_NE(Panel().State().decoder, nullptr) << "the recording ended before the test looked";
     Panel().Pause();
     EXPECT_TRUE(StartsWith(TimeLabel(), L"00:") && LabelSeconds(TimeLabel()) >= 0 && LabelSeconds(TimeLabel()) < seconds)
         << CString(TimeLabel()).ToAnsi();
@@ -335,7 +335,7 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     // To the end: the next group does not exist, the panel stops; every
     // frame's copy was freed.
     Panel().Play();
-    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder == nullptr; }, 60000));
+    ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder == nullptr; }, 60000));
     Pump(300);
     EXPECT_EQ(PendingBlockCount(), blocks);
     // The stop took the track off the map and forgot where the vehicle
@@ -343,7 +343,7 @@ TEST_F(InfoFramePlaybackTest, PositionSpeedTimeAndChartsOfASouthEasternDrive)
     EXPECT_EQ(dlg->vehicle.track, 0);
     EXPECT_FALSE(dlg->vehicle.state.hasShown);
     EXPECT_FALSE(dlg->vehicle.state.hasPrevious);
-    EXPECT_EQ(Panel().resyncPosition, 1);
+    EXPECT_EQ(Panel().State().resyncPosition, 1);
 }
 
 TEST_F(InfoFramePlaybackTest, AWesternDriveWithTheLegendAndTheMapSwitched)
@@ -392,13 +392,13 @@ TEST_F(InfoFramePlaybackTest, AWesternDriveWithTheLegendAndTheMapSwitched)
     EXPECT_TRUE(IsWindowVisible(label));
 
     // Playing backwards the label counts down with the play time.
-    ASSERT_TRUE(PumpUntil([&] { return PlayTime(Panel().decoder) > 4000; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return PlayTime(Panel().State().decoder) > 4000; }, 3000));
     Panel().Rewind();
     Pump(400);
-    const int forward = PlayTime(Panel().decoder);
+    const int forward = PlayTime(Panel().State().decoder);
     Pump(900);
-    ASSERT_NE(Panel().decoder, nullptr);
-    EXPECT_LT(PlayTime(Panel().decoder), forward);
+    ASSERT_NE(Panel().State().decoder, nullptr);
+    EXPECT_LT(PlayTime(Panel().State().decoder), forward);
     ExpectTimeLabelFollowsThePlayTime();
 }
 
@@ -422,7 +422,7 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
     INT_PTR firstId = 0;
     for (int i = 0; i < 3; ++i) {
         PlayRecord(i);
-        ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 3000; }, 8000));
+        ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder && PlayTime(Panel().State().decoder) > 3000; }, 8000));
         Pump(300);
         const wintest::ScreenCapture shot = MapShot();
         const int vehiclePixels = MapPixels(shot, kVehicle);
@@ -443,7 +443,7 @@ TEST_F(InfoFramePlaybackTest, OneVehicleAcrossThreeOpensAtTheHeadOfItsTrack)
     // track ends. The drive heads south-east, down and right on the screen:
     // the track comes up to the ring from behind and nothing of it shows
     // ahead of the vehicle.
-    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 9000; }, 9000));
+    ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder && PlayTime(Panel().State().decoder) > 9000; }, 9000));
     Panel().Pause();
     Pump(300);
     const wintest::ScreenCapture shot = MapShot();
@@ -496,7 +496,7 @@ TEST_F(InfoFramePlaybackTest, AGroupWithoutFramesShowsNoPositionOfTheGroupBefore
     };
     PlayRecord(0);
     ASSERT_TRUE(PumpUntil(drivingShown, 8000)) << CString(Gps(IDC_GPS_LATITUDE)).ToAnsi();
-    ASSERT_TRUE(PumpUntil([&] { return PlayTime(Panel().decoder) > 2000; }, 8000));
+    ASSERT_TRUE(PumpUntil([&] { return PlayTime(Panel().State().decoder) > 2000; }, 8000));
     ASSERT_GE(std::stoi(Gps(IDC_GPS_SPEED)), 40);
     ASSERT_EQ(dlg->gpsPanel.gaugeBitmap, IDB_GAUGE_40);
     ASSERT_FALSE(MapTooltips().empty());
@@ -504,7 +504,7 @@ TEST_F(InfoFramePlaybackTest, AGroupWithoutFramesShowsNoPositionOfTheGroupBefore
 
     // Three seconds into the recording without frames.
     PlayRecord(1);
-    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 3000; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder && PlayTime(Panel().State().decoder) > 3000; }, 10000));
     EXPECT_EQ(Gps(IDC_GPS_LATITUDE), L"0.0000");
     EXPECT_EQ(Gps(IDC_GPS_LONGITUDE), L"0.0000");
     EXPECT_EQ(Gps(IDC_GPS_SPEED), L"0");
@@ -555,7 +555,7 @@ TEST_F(InfoFramePlaybackTest, APausedLanguageChangeConvertsTheSpeedWithItsUnit)
         // The flag's balloon says mph: km/h only where the vehicle says it.
         EXPECT_EQ(AnyHas(tips, L"km/h"), c.unit == std::wstring(L"km/h")) << unit;
     }
-    EXPECT_NE(Panel().paused, 0);
+    EXPECT_NE(Panel().State().paused, 0);
 }
 
 // The panels move with the pictures at every rate: from a new start (STOP,
@@ -577,16 +577,16 @@ TEST_F(InfoFramePlaybackTest, FramesReachThePanelAtEveryIFrameRateAndAfterASeek)
         Panel().StopAll();
         Pump(100);
         Panel().Play();
-        ASSERT_NE(Panel().decoder, nullptr);
+        ASSERT_NE(Panel().State().decoder, nullptr);
         if (seekMs > 0) {
-            ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 300; }, 5000));
+            ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder && PlayTime(Panel().State().decoder) > 300; }, 5000));
             Panel().positionSlider.SetPos(seekMs, true);
             NMHDR release = {Panel().positionSlider.m_hWnd, IDC_POSITION_SLIDER, UINT(NM_RELEASEDCAPTURE)};
             SendMessageW(Panel().m_hWnd, WM_NOTIFY, IDC_POSITION_SLIDER, reinterpret_cast<LPARAM>(&release));
         }
         ASSERT_TRUE(PumpUntil(
             [&] {
-                return Panel().decoder && PlayTime(Panel().decoder) > seekMs + 800 &&
+                return Panel().State().decoder && PlayTime(Panel().State().decoder) > seekMs + 800 &&
                        speed() >= int(SpeedAt(size_t(seekMs / 40)));
             },
             5000));
@@ -594,7 +594,7 @@ TEST_F(InfoFramePlaybackTest, FramesReachThePanelAtEveryIFrameRateAndAfterASeek)
     // Within a second the panel shows a frame `seconds` of driving on from
     // the picture shown now (back, when negative), at its latitude.
     auto expectFramesWithin1s = [&](int seconds) {
-        const int from = PlayTime(Panel().decoder);
+        const int from = PlayTime(Panel().State().decoder);
         const int want = int(SpeedAt(size_t(from / 40))) + seconds;
         const std::wstring latitude = Gps(IDC_GPS_LATITUDE);
         const DWORD start = GetTickCount();
@@ -713,7 +713,7 @@ TEST_F(InfoFramePlaybackTest, ASlowPanelFollowsThePlayAndAnswersAtAFastRate)
         ++taken;
         Sleep(30);
     };
-    ASSERT_TRUE(PumpUntil([&] { return Panel().decoder && PlayTime(Panel().decoder) > 500; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Panel().State().decoder && PlayTime(Panel().State().decoder) > 500; }, 5000));
     for (int k = 0; k < 3; ++k)
         Panel().Faster();
     ASSERT_TRUE(PumpUntil([&] { return taken > 10; }, 5000)) << "the frames do not reach the panel";
@@ -724,7 +724,7 @@ TEST_F(InfoFramePlaybackTest, ASlowPanelFollowsThePlayAndAnswersAtAFastRate)
         const int from = position();
         const std::wstring label = TimeLabel(), latitude = Gps(IDC_GPS_LATITUDE);
         EXPECT_TRUE(PumpUntil([&] { return position() > from; }, 5000))
-            << i << ": the slider stands at " << from << ", the play time is " << PlayTime(Panel().decoder);
+            << i << ": the slider stands at " << from << ", the play time is " << PlayTime(Panel().State().decoder);
         EXPECT_TRUE(PumpUntil([&] { return TimeLabel() != label; }, 5000))
             << i << ": the time label stands at " << CString(label).ToAnsi();
         EXPECT_TRUE(PumpUntil([&] { return Gps(IDC_GPS_LATITUDE) != latitude; }, 5000)) << i;
@@ -733,7 +733,7 @@ TEST_F(InfoFramePlaybackTest, ASlowPanelFollowsThePlayAndAnswersAtAFastRate)
     // ahead of the frames the slow panel takes.
     const int labelSeconds = LabelSeconds(TimeLabel());
     EXPECT_GE(labelSeconds, 1);
-    EXPECT_LE(labelSeconds, PlayTime(Panel().decoder) / 1000 + 1);
+    EXPECT_LE(labelSeconds, PlayTime(Panel().State().decoder) / 1000 + 1);
 
     // A click of the mouse: through the system's input, which comes after
     // every posted message.
@@ -744,6 +744,6 @@ TEST_F(InfoFramePlaybackTest, ASlowPanelFollowsThePlayAndAnswersAtAFastRate)
     wintest::MouseToClient(pause, POINT{r.right / 2, r.bottom / 2});
     wintest::MouseButton(true);
     wintest::MouseButton(false);
-    EXPECT_TRUE(PumpUntil([&] { return Panel().paused != 0; }, 5000)) << "the click on PAUSE was not acted on";
+    EXPECT_TRUE(PumpUntil([&] { return Panel().State().paused != 0; }, 5000)) << "the click on PAUSE was not acted on";
     Panel().frameShownHook = nullptr;
 }
