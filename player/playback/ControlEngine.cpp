@@ -155,71 +155,85 @@ void CDlgPlayBkCtrl::ApplySteps(const StepList& list)
 
 void CDlgPlayBkCtrl::ApplySteps(const std::vector<PlaybackStep>& steps)
 {
-    for (const PlaybackStep& step : steps) {
-        const int k = step.value;
-        switch (step.op) {
-        case PlaybackStep::NewReports: NewReportGroup(); break;
-        case PlaybackStep::PauseCommand: RunRateCommand(PauseCommand); break;
-        case PlaybackStep::PlayCommand: Play(); break;
-        case PlaybackStep::SetRate: engine->SetPlayRate(decoder, step.value, step.extra); break;
-        case PlaybackStep::ForwardAtNormal:
-            reverse = 0;
-            rateExponent = 0;
-            g_Settings.playRate = 0;
-            break;
-        case PlaybackStep::Pause: engine->Pause(decoder, step.value); break;
-        case PlaybackStep::Lead:
-            engine->SetSynChannel(decoder, k);
-            // The callback lives on the sync channel only.
-            engine->SetInfoFrameCallBack(decoder, &reports, InfoFrameCallback);
-            break;
-        case PlaybackStep::Replay:
-            engine->Play(decoder, k);
-            channelFound[k] = 1;
-            break;
-        case PlaybackStep::SoundAgain:
-            if (soundOn) {
-                engine->PlaySound(decoder, SelectedPane());
-                engine->SetVolume(decoder, volume);
-            }
-            break;
-        case PlaybackStep::Seek: engine->SetPlayTime(decoder, step.value); break;
-        case PlaybackStep::StepFrame: engine->PlayOneByOne(decoder); break;
-        case PlaybackStep::Resync: resyncPosition = 1; break;
-        case PlaybackStep::SliderToStart:
-            if (positionSlider.m_hWnd && !positionSlider.dragging)
-                positionSlider.SetPos(0, true);
-            break;
-        case PlaybackStep::SetPlayState: playState = step.value; break;
-        case PlaybackStep::SlotEnded: channelFound[k] = 0; break;
-        case PlaybackStep::SlotFound: channelFound[k] = step.extra; break;
-        case PlaybackStep::DropSlot:
-            channelPath[k].clear();
-            channelNumber[k] = -1;
-            channelFound[k] = 0;
-            break;
-        case PlaybackStep::StopSlot:
-            engine->Stop(decoder, k);
-            channelIndex[k] = -1;
-            channelFound[k] = 0;
-            break;
-        case PlaybackStep::Unpaused: paused = 0; break;
-        case PlaybackStep::CloseDecoder: CloseDecoder(); break;
-        case PlaybackStep::NextFile: NextFile(); break;
-        case PlaybackStep::HighlightRows: HighlightRows(); break;
-        case PlaybackStep::Trace: ::OutputDebugStringA(step.text.c_str()); break;
-        case PlaybackStep::StopAll: StopAll(); break;
-        case PlaybackStep::CloseForAnother: StopBeforeAnotherGroup(); break;
-        case PlaybackStep::OpenGroupAt:
-            savedIndex = k;
-            restoreIndex = 1;
-            if (pageCallbacks.playSelectedFile)
-                pageCallbacks.playSelectedFile();
-            if (!decoder)
-                ShowStopped();
-            break;
-        case PlaybackStep::NextFileTimer: SetTimer(kNextFileTimer, kNextFileMs); break;
+    // The list's own steps up to the first one that comes back into the
+    // control; that one and the rest run in order once this list is no
+    // longer being applied.
+    size_t i = 0;
+    ++stepsDepth;
+    if (stepsDepth > stepsDepthSeen)
+        stepsDepthSeen = stepsDepth;
+    for (; i < steps.size() && !ReentersControl(steps[i].op); ++i)
+        ApplyStep(steps[i]);
+    --stepsDepth;
+    for (; i < steps.size(); ++i)
+        ApplyStep(steps[i]);
+}
+
+void CDlgPlayBkCtrl::ApplyStep(const PlaybackStep& step)
+{
+    const int k = step.value;
+    switch (step.op) {
+    case PlaybackStep::NewReports: NewReportGroup(); break;
+    case PlaybackStep::PauseCommand: RunRateCommand(PauseCommand); break;
+    case PlaybackStep::PlayCommand: Play(); break;
+    case PlaybackStep::SetRate: engine->SetPlayRate(decoder, step.value, step.extra); break;
+    case PlaybackStep::ForwardAtNormal:
+        reverse = 0;
+        rateExponent = 0;
+        g_Settings.playRate = 0;
+        break;
+    case PlaybackStep::Pause: engine->Pause(decoder, step.value); break;
+    case PlaybackStep::Lead:
+        engine->SetSynChannel(decoder, k);
+        // The callback lives on the sync channel only.
+        engine->SetInfoFrameCallBack(decoder, &reports, InfoFrameCallback);
+        break;
+    case PlaybackStep::Replay:
+        engine->Play(decoder, k);
+        channelFound[k] = 1;
+        break;
+    case PlaybackStep::SoundAgain:
+        if (soundOn) {
+            engine->PlaySound(decoder, SelectedPane());
+            engine->SetVolume(decoder, volume);
         }
+        break;
+    case PlaybackStep::Seek: engine->SetPlayTime(decoder, step.value); break;
+    case PlaybackStep::StepFrame: engine->PlayOneByOne(decoder); break;
+    case PlaybackStep::Resync: resyncPosition = 1; break;
+    case PlaybackStep::SliderToStart:
+        if (positionSlider.m_hWnd && !positionSlider.dragging)
+            positionSlider.SetPos(0, true);
+        break;
+    case PlaybackStep::SetPlayState: playState = step.value; break;
+    case PlaybackStep::SlotEnded: channelFound[k] = 0; break;
+    case PlaybackStep::SlotFound: channelFound[k] = step.extra; break;
+    case PlaybackStep::DropSlot:
+        channelPath[k].clear();
+        channelNumber[k] = -1;
+        channelFound[k] = 0;
+        break;
+    case PlaybackStep::StopSlot:
+        engine->Stop(decoder, k);
+        channelIndex[k] = -1;
+        channelFound[k] = 0;
+        break;
+    case PlaybackStep::Unpaused: paused = 0; break;
+    case PlaybackStep::CloseDecoder: CloseDecoder(); break;
+    case PlaybackStep::NextFile: NextFile(); break;
+    case PlaybackStep::HighlightRows: HighlightRows(); break;
+    case PlaybackStep::Trace: ::OutputDebugStringA(step.text.c_str()); break;
+    case PlaybackStep::StopAll: StopAll(); break;
+    case PlaybackStep::CloseForAnother: StopBeforeAnotherGroup(); break;
+    case PlaybackStep::OpenGroupAt:
+        savedIndex = k;
+        restoreIndex = 1;
+        if (pageCallbacks.playSelectedFile)
+            pageCallbacks.playSelectedFile();
+        if (!decoder)
+            ShowStopped();
+        break;
+    case PlaybackStep::NextFileTimer: SetTimer(kNextFileTimer, kNextFileMs); break;
     }
 }
 

@@ -208,6 +208,10 @@ public:
     // none when nothing plays.
     std::vector<std::wstring> PlayingPaths() const;
 
+    // The most step lists ever applied at once: one, as none is applied
+    // inside another.
+    int StepListsAtOnce() const { return stepsDepthSeen; }
+
     // The recording list's shown records (empty without the list).
     const std::vector<FileRecord>& ShownRecords() const;
 
@@ -270,6 +274,9 @@ private:
     // in order: the only place that changes whether a slot plays.
     void ApplySteps(const StepList& list);
     void ApplySteps(const std::vector<PlaybackStep>& steps);
+    void ApplyStep(const PlaybackStep& step);
+    int stepsDepth = 0;      // the step lists being applied now (one at most)
+    int stepsDepthSeen = 0;  // the most there ever were at once
     void ApplyRate(const RateResult& r);
     // A rate command on the rate state as it is now, applied to the engine.
     void RunRateCommand(RateResult (*command)(RateState&));

@@ -83,6 +83,9 @@ protected:
     }
     void TearDown() override
     {
+        // Whatever a test did, no step list was applied inside another.
+        if (panel)
+            EXPECT_LE(panel->StepListsAtOnce(), 1);
         delete page;
         parent.DestroyWindow();
         for (const std::wstring& f : files)
@@ -316,6 +319,8 @@ TEST_F(PlaybackPanelTest, WhenChannelsEndTheOneThatEndsLastLeadsThenTheNextGroup
     EXPECT_EQ(Count("CreateDecoder"), 2);
     EXPECT_EQ(OpenedPaths().back(), PathOf(3));
     EXPECT_EQ(panel->State().savedIndex, 2);
+    // The end's steps, the close and the next group's open, one after another.
+    EXPECT_EQ(panel->StepListsAtOnce(), 1);
 }
 
 namespace {
@@ -538,6 +543,7 @@ TEST_F(PlaybackPanelTest, PreviousAndNextStepOverTheGroup)
     panel->NextFile();
     EXPECT_EQ(panel->State().decoder, nullptr);
     EXPECT_EQ(Count("CreateDecoder"), 3);
+    EXPECT_EQ(panel->StepListsAtOnce(), 1);
 }
 
 TEST_F(PlaybackPanelTest, SeekAndStep)
@@ -768,6 +774,8 @@ TEST_F(PlaybackPanelTest, ReversePlayHeldAtTheStartLeadsWithAnOpenPlayingChannel
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(panel->State().channelFound[k], 1) << k;
     EXPECT_EQ(panel->State().resyncPosition, 1);
+    // The hold's pause command came after the end's list, not inside it.
+    EXPECT_EQ(panel->StepListsAtOnce(), 1);
 
     panel->Play();
     EXPECT_EQ(CString::WindowText(panel->GetDlgItem(IDC_RATE_LABEL)), L"1X");

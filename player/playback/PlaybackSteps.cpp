@@ -54,6 +54,21 @@ void MoveToGroupAt(StepList& list, const std::vector<FileRecord>& records, int i
 
 }  // namespace
 
+bool ReentersControl(PlaybackStep::Op op)
+{
+    switch (op) {
+    case PlaybackStep::PauseCommand:
+    case PlaybackStep::PlayCommand:
+    case PlaybackStep::NextFile:
+    case PlaybackStep::StopAll:
+    case PlaybackStep::CloseForAnother:
+    case PlaybackStep::OpenGroupAt:
+        return true;
+    default:
+        return false;
+    }
+}
+
 PlaybackStep SlotFoundStep(int slot, int found)
 {
     return Step(PlaybackStep::SlotFound, slot, found);

@@ -52,6 +52,14 @@ struct PlaybackStep {
     }
 };
 
+// Whether applying a step of kind `op` comes back into the control's own
+// step lists: a rate command (its engine steps), a close (the close steps),
+// a step to the next recording, another group opened through the page (the
+// open's own steps). The control applies such a step, and every step after
+// it in order, only once the list's steps before it are done, so that one
+// list is never being applied while another is.
+bool ReentersControl(PlaybackStep::Op op);
+
 PlaybackStep SlotFoundStep(int slot, int found);
 PlaybackStep DropSlotStep(int slot);
 

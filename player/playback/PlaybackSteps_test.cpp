@@ -34,6 +34,30 @@ PlaybackStep S(Op op, int value = 0, int extra = 0)
     return s;
 }
 
+// A step the tables expect, and whether applying it comes back into the
+// control (R): such a step and those after it run once the list's earlier
+// steps are done.
+struct Expected {
+    Expected(const PlaybackStep& s, bool r = false) : step(s), reenters(r) {}
+    PlaybackStep step;
+    bool reenters;
+};
+
+Expected R(Op op, int value = 0)
+{
+    return Expected(S(op, value), true);
+}
+
+void ExpectSteps(const std::vector<PlaybackStep>& got, const std::vector<Expected>& want, const char* what)
+{
+    std::vector<PlaybackStep> steps;
+    for (const Expected& e : want) {
+        steps.push_back(e.step);
+        EXPECT_EQ(ReentersControl(e.step.op), e.reenters) << what << ": step " << steps.size();
+    }
+    EXPECT_EQ(got, steps) << what;
+}
+
 // Slots 0.. with files from `from` to `to` seconds of the group (to 0: no
 // file), playing forwards with a handle open.
 PlaybackState Playing(std::vector<std::pair<int, int>> files)
@@ -84,31 +108,31 @@ TEST(PlaybackSteps, SeekAndStep)
         PlaybackState state;
         int ms;
         SeekThen then;
-        std::vector<PlaybackStep> steps;
+        std::vector<Expected> steps;
         int sync;  // the lead after it
     } cases[] = {
         {"released where every channel plays", four, 30000, SeekThen::Play,
-         {S(Op::NewReports), S(Op::Seek, 30000), S(Op::Resync), S(Op::PlayCommand)}, four.group.sync},
+         {S(Op::NewReports), S(Op::Seek, 30000), S(Op::Resync), R(Op::PlayCommand)}, four.group.sync},
         {"held: one picture, stepped", four, 30000, SeekThen::StepFrame,
          {S(Op::NewReports), S(Op::Seek, 30000), S(Op::StepFrame), S(Op::SetPlayState, kPausedOrStepped)},
          four.group.sync},
         {"back before an ended channel's end: it plays again and leads", late, 10000, SeekThen::Play,
          {S(Op::NewReports), S(Op::Replay, 0), S(Op::SoundAgain), S(Op::Seek, 10000), S(Op::Lead, 0), S(Op::Resync),
-          S(Op::PlayCommand)},
+          R(Op::PlayCommand)},
          0},
         {"backwards, a channel started again goes forwards first", Backwards(late), 10000, SeekThen::StepFrame,
          {S(Op::NewReports), S(Op::SetRate, 0, 0), S(Op::Replay, 0), S(Op::SoundAgain), S(Op::Seek, 10000),
           S(Op::Lead, 0), S(Op::StepFrame), S(Op::SetPlayState, kPausedOrStepped)},
          0},
         {"past the ended channel's end: it stays ended, the lead stays", late, 45000, SeekThen::Play,
-         {S(Op::NewReports), S(Op::Seek, 45000), S(Op::Resync), S(Op::PlayCommand)}, 2},
+         {S(Op::NewReports), S(Op::Seek, 45000), S(Op::Resync), R(Op::PlayCommand)}, 2},
         {"where the lead has no picture yet: the one that shows one leads", Playing({{0, 60}, {20, 60}}), 10000,
          SeekThen::Play,
-         {S(Op::NewReports), S(Op::Seek, 10000), S(Op::Resync), S(Op::PlayCommand)}, 0},
+         {S(Op::NewReports), S(Op::Seek, 10000), S(Op::Resync), R(Op::PlayCommand)}, 0},
     };
     for (const Case& c : cases) {
         const StepList list = SeekSteps(c.state, c.ms, c.then);
-        EXPECT_EQ(list.steps, c.steps) << c.what;
+        ExpectSteps(list.steps, c.steps, c.what);
         EXPECT_EQ(list.group.sync, c.sync) << c.what;
     }
     // The state itself is left as it was.
@@ -130,16 +154,16 @@ TEST(PlaybackSteps, ChannelEnds)
         bool forward;
         int slot;
         int playTimeMs;
-        std::vector<PlaybackStep> steps;
+        std::vector<Expected> steps;
     } cases[] = {
         {"forwards, another channel ends later: it leads", twoLeft, true, 1, 50000,
          {S(Op::SlotEnded, 1), S(Op::Lead, 0)}},
         {"forwards, equal ends keep the highest slot", Playing({{0, 60}, {0, 60}, {0, 60}}), true, 0, 60000,
          {S(Op::SlotEnded, 0), S(Op::Lead, 2)}},
         {"forwards, the last channel: on to the next recording", lastOne, true, 0, 60000,
-         {S(Op::SlotEnded, 0), S(Op::NextFile), S(Op::HighlightRows)}},
+         {S(Op::SlotEnded, 0), R(Op::NextFile), S(Op::HighlightRows)}},
         {"backwards, every channel at its start: held there, paused, forwards", atStart, false, 0, 0,
-         {S(Op::PauseCommand), S(Op::NewReports), S(Op::SetRate, 0, 0), S(Op::ForwardAtNormal), S(Op::Lead, 0),
+         {R(Op::PauseCommand), S(Op::NewReports), S(Op::SetRate, 0, 0), S(Op::ForwardAtNormal), S(Op::Lead, 0),
           S(Op::Replay, 0), S(Op::Replay, 1), S(Op::SoundAgain), S(Op::Pause, 1), S(Op::Seek, 0), S(Op::Resync),
           S(Op::SliderToStart)}},
         {"backwards, a channel that starts later holds while the other goes on", lateStart, false, 1, 0,
@@ -148,7 +172,7 @@ TEST(PlaybackSteps, ChannelEnds)
     for (const Case& c : cases) {
         const StepList list =
             c.forward ? EndForwardSteps(c.state, c.slot, c.playTimeMs) : EndBackwardSteps(c.state, c.slot);
-        EXPECT_EQ(list.steps, c.steps) << c.what;
+        ExpectSteps(list.steps, c.steps, c.what);
     }
     // A file that ended before its name said: the group knows where.
     const StepList cut = EndForwardSteps(twoLeft, 0, 30000);
@@ -174,12 +198,12 @@ TEST(PlaybackSteps, CloseAndMoveOn)
     PlaybackState closed = group;
     closed.decoder = nullptr;
 
-    std::vector<PlaybackStep> close;
+    std::vector<Expected> close;
     for (int k = 0; k < kChannelSlots; ++k)
         close.push_back(S(Op::StopSlot, k));
     close.push_back(S(Op::Unpaused));
     close.push_back(S(Op::CloseDecoder));
-    EXPECT_EQ(CloseSteps(group).steps, close);
+    ExpectSteps(CloseSteps(group).steps, close, "close");
     EXPECT_TRUE(CloseSteps(closed).steps.empty());
 
     auto trace = [](const char* text) {
@@ -190,19 +214,19 @@ TEST(PlaybackSteps, CloseAndMoveOn)
     struct Case {
         const char* what;
         StepList list;
-        std::vector<PlaybackStep> steps;
+        std::vector<Expected> steps;
     } cases[] = {
         {"previous: before the group's first record", PreviousSteps(group, records),
-         {S(Op::CloseForAnother), S(Op::OpenGroupAt, 2)}},
-        {"previous at the first record: stopped", PreviousSteps(first, records), {S(Op::StopAll)}},
+         {R(Op::CloseForAnother), R(Op::OpenGroupAt, 2)}},
+        {"previous at the first record: stopped", PreviousSteps(first, records), {R(Op::StopAll)}},
         {"previous without records: nothing", PreviousSteps(group, none), {}},
         {"next: after the group's last record", NextSteps(group, records),
-         {trace("nTemp:3 ; 3 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; "), S(Op::CloseForAnother), S(Op::OpenGroupAt, 5),
+         {trace("nTemp:3 ; 3 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; 4 ; "), R(Op::CloseForAnother), R(Op::OpenGroupAt, 5),
           S(Op::NextFileTimer)}},
         {"next at the last record: stopped", NextSteps(last, records),
-         {trace("nTemp:3 ; 3 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; "), S(Op::StopAll)}},
+         {trace("nTemp:3 ; 3 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; 5 ; "), R(Op::StopAll)}},
         {"next without records: nothing", NextSteps(group, none), {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.list.steps, c.steps) << c.what;
+        ExpectSteps(c.list.steps, c.steps, c.what);
 }
