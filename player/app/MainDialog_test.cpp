@@ -96,7 +96,7 @@ TEST_F(MainDialogTest, PanelsSitAtTheirRectanglesForThisScreen)
 TEST_F(MainDialogTest, LanguageSwitchRelabelsAndIsSaved)
 {
     struct Case {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         const wchar_t* streamText;
         const wchar_t* title;
         int code;
@@ -376,7 +376,7 @@ TEST_F(MainDialogTest, ALanguageChangeKeepsTheOpenRecordingsDetails)
     PlaybackStateSeam::Of(panel).channelPath[0] = L"C:\\card\\201-01-083000-083100-00p000.h264";
     dlg->playbackPage.selectedPane = 0;
     struct Case {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         const wchar_t* channelLine;
     } cases[] = {
         {&CDlgSearchPannel::SetEnglish, L"Channel:CH01"},

@@ -264,7 +264,7 @@ TEST_F(ScreenFitTest, EverySizeAndLanguageFits)
     // Each language as chosen in the search panel (following the system
     // in English hides the GPS correction, as it should).
     struct Language {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         int lanSelect;
         const char* name;
     } languages[] = {

@@ -328,7 +328,7 @@ TEST_F(ScreenModesTest, TheMapComesBackAtEverySizeInEveryLanguage)
         int w, h;
     } sizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
     struct Language {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         int lanSelect;
         const char* name;
     } languages[] = {

@@ -180,15 +180,15 @@ void CDlgSearchPannel::OnLanguageChanged()
     switch (::SendDlgItemMessageW(m_hWnd, IDC_LANGUAGE_LIST, CB_GETCURSEL, 0, 0)) {
     case 1:
         g_Settings.lanSelect = 2;
-        saved = SwitchLanguage(2, 2);  // as SetTraditionalChinese
+        saved = SetTraditionalChinese();
         break;
     case 2:
         g_Settings.lanSelect = 3;
-        saved = SwitchLanguage(0, 3);  // as SetEnglish
+        saved = SetEnglish();
         break;
     default:
         g_Settings.lanSelect = 1;
-        saved = SwitchLanguage(1, 1);  // as SetSimplifiedChinese
+        saved = SetSimplifiedChinese();
         break;
     }
     // Told in the language just chosen, once everything is relabelled.

@@ -56,9 +56,11 @@ public:
 
     SearchPanelCallbacks callbacks;
 
-    void SetSimplifiedChinese() { SwitchLanguage(1, 1); }
-    void SetTraditionalChinese() { SwitchLanguage(2, 2); }
-    void SetEnglish() { SwitchLanguage(0, 3); }
+    // Each switches the language and saves it: false when config.ini could
+    // not be written (the language holds for this run all the same).
+    bool SetSimplifiedChinese() { return SwitchLanguage(1, 1); }
+    bool SetTraditionalChinese() { return SwitchLanguage(2, 2); }
+    bool SetEnglish() { return SwitchLanguage(0, 3); }
     // Relabels the panel in the current language.
     void ApplyLanguage();
 

@@ -244,7 +244,7 @@ TEST_F(FileListTest, TextsOfTheListInEachLanguage)
     ASSERT_TRUE(WriteRecording(tree.Path(RecordingName(2, 83000, 83100, L'3')), alarm));
     Search(tree.Root());
     struct Case {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         std::vector<std::wstring> headers;
         const wchar_t* first;
         const wchar_t* kind;
@@ -583,7 +583,7 @@ TEST_F(FileListTest, EveryColumnFitsAtCommonScreenSizes)
         int w, h;
     } sizes[] = {{1024, 768}, {1280, 1024}, {1366, 768}, {1920, 1080}};
     const struct {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         const char* name;
     } languages[] = {{&CDlgSearchPannel::SetEnglish, "English"},
                      {&CDlgSearchPannel::SetSimplifiedChinese, "Simplified Chinese"},
@@ -704,7 +704,7 @@ TEST_F(FileListTest, TheFolderChooserAsksInTheLanguageAndOpensAtTheStoragePath)
     choose();
     ASSERT_TRUE(g_chooser.opened);
     const struct {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         const wchar_t* prompt;
     } languages[] = {{&CDlgSearchPannel::SetEnglish, L"Choose the storage path"},
                      {&CDlgSearchPannel::SetSimplifiedChinese, L"选择路径"},

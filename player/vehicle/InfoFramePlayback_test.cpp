@@ -535,7 +535,7 @@ TEST_F(InfoFramePlaybackTest, APausedLanguageChangeConvertsTheSpeedWithItsUnit)
     Pump(300);
 
     struct Case {
-        void (CDlgSearchPannel::*apply)();
+        bool (CDlgSearchPannel::*apply)();
         const wchar_t* speed;
         const wchar_t* unit;
         const wchar_t* balloon;
