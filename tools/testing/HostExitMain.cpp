@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -20,6 +21,14 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
     std::fflush(stdout);
     std::fflush(stderr);
+    // The runner's scripts read the result here when the host's teardown
+    // still brings the process down while it ends (scripts/wine-run).
+    if (const char* path = std::getenv("ZARV_RESULT_FILE")) {
+        if (std::FILE* f = std::fopen(path, "w")) {
+            std::fprintf(f, "%d\n", result);
+            std::fclose(f);
+        }
+    }
     ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(result));
     return result;
 }
